@@ -5,6 +5,8 @@
 #                        ends its wineserver and removes it.
 # Wine processes of one prefix share one wineserver, whose desktop belongs to
 # the first display it served; a run on another display needs its own prefix.
+. "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+
 xvfb_start() {
   local size=${1:-1024x768x24} fifo n
   fifo=$(mktemp -u)
