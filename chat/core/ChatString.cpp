@@ -1,0 +1,189 @@
+#include "ChatString.h"
+
+#include "Gbk.h"
+
+#include <cstring>
+
+CTextFinder::CTextFinder(const char* pattern, size_t len) : m_pattern(pattern), m_len(len) {
+    if (len > kInline) m_heap.resize(len);
+    // fail[i]: length of the longest proper border of pattern[0..i].
+    auto set = [&](size_t i, size_t v) {
+        if (len <= kInline)
+            m_inline[i] = static_cast<unsigned short>(v);
+        else
+            m_heap[i] = v;
+    };
+    if (len == 0) return;
+    set(0, 0);
+    size_t k = 0;
+    for (size_t i = 1; i < len; ++i) {
+        while (k > 0 && pattern[i] != pattern[k]) k = Fail(k - 1);
+        if (pattern[i] == pattern[k]) ++k;
+        set(i, k);
+    }
+}
+
+size_t CTextFinder::Find(const char* text, size_t len, size_t from) const {
+    if (from > len) return npos;
+    if (m_len == 0) return from;
+    if (m_len > len - from) return npos;
+    if (m_len == 1) {
+        const void* p = std::memchr(text + from, m_pattern[0], len - from);
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - text) : npos;
+    }
+    size_t k = 0;
+    for (size_t i = from; i < len; ++i) {
+        while (k > 0 && text[i] != m_pattern[k]) k = Fail(k - 1);
+        if (text[i] == m_pattern[k]) ++k;
+        if (k == m_len) return i + 1 - m_len;
+    }
+    return npos;
+}
+
+size_t FindText(const char* text, size_t len, const char* pattern, size_t patternLen) {
+    CTextFinder finder(pattern, patternLen);
+    return finder.Find(text, len);
+}
+
+namespace {
+
+// Offsets of the occurrences that ReplaceAll replaces, in order: left to
+// right, never overlapping, and with whole set only those that start and end
+// on character boundaries.
+void CollectOccurrences(const char* text, size_t len, const CTextFinder& finder, bool whole,
+                        std::vector<size_t>& out) {
+    size_t flen = finder.Length();
+    std::vector<unsigned char> boundary;
+    if (whole) {
+        boundary.assign(len + 1, 0);
+        for (size_t i = 0; i < len; i += gbk::CharLen(text, len, i)) boundary[i] = 1;
+        boundary[len] = 1;
+    }
+    size_t next = 0;
+    finder.ForEach(text, len, [&](size_t at) {
+        if (at < next) return;
+        if (whole && !(boundary[at] && boundary[at + flen])) return;
+        out.push_back(at);
+        next = at + flen;
+    });
+}
+
+int ReplaceImpl(char* buffer, const char* find, const char* replacement, int capacity, bool whole) {
+    if (!buffer || !find || !replacement) return 0;
+    if (find == replacement || std::strcmp(find, replacement) == 0) return 0;
+    size_t flen = std::strlen(find);
+    if (flen == 0) return 0;
+    size_t len = std::strlen(buffer);
+    size_t rlen = std::strlen(replacement);
+
+    CTextFinder finder(find, flen);
+    std::vector<size_t> at;
+    CollectOccurrences(buffer, len, finder, whole, at);
+    if (at.empty()) return 0;
+
+    size_t count = at.size();
+    size_t newLen = rlen >= flen ? len + (rlen - flen) * count : len - (flen - rlen) * count;
+    if (capacity <= 0 || newLen >= static_cast<size_t>(capacity)) return 0;
+
+    if (rlen <= flen) {
+        // Shrinking: the write position never passes the read position.
+        size_t w = 0, r = 0;
+        for (size_t p : at) {
+            std::memmove(buffer + w, buffer + r, p - r);
+            w += p - r;
+            std::memcpy(buffer + w, replacement, rlen);
+            w += rlen;
+            r = p + flen;
+        }
+        std::memmove(buffer + w, buffer + r, len - r);
+        w += len - r;
+        buffer[w] = '\0';
+    } else {
+        // Growing: fill from the end so that unread text is never overwritten.
+        size_t r = len, w = newLen;
+        buffer[w] = '\0';
+        for (size_t i = count; i-- > 0;) {
+            size_t tail = r - (at[i] + flen);
+            w -= tail;
+            std::memmove(buffer + w, buffer + at[i] + flen, tail);
+            w -= rlen;
+            std::memcpy(buffer + w, replacement, rlen);
+            r = at[i];
+        }
+    }
+    return static_cast<int>(count);
+}
+
+bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+template <typename Map>
+size_t EscapeWith(const char* in, char* out, size_t outSize, Map map) {
+    if (!out || outSize == 0) return 0;
+    size_t w = 0;
+    if (in) {
+        size_t len = std::strlen(in);
+        for (size_t i = 0; i < len;) {
+            size_t n = gbk::CharLen(in, len, i);
+            const char* rep = n == 1 ? map(in[i]) : nullptr;
+            size_t need = rep ? std::strlen(rep) : n;
+            if (w + need > outSize - 1) break;
+            if (rep)
+                std::memcpy(out + w, rep, need);
+            else
+                std::memcpy(out + w, in + i, n);
+            w += need;
+            i += n;
+        }
+    }
+    out[w] = '\0';
+    return w;
+}
+
+}  // namespace
+
+int ReplaceAll(char* buffer, const char* find, const char* replacement, int capacity) {
+    return ReplaceImpl(buffer, find, replacement, capacity, false);
+}
+
+int ReplaceAllWhole(char* buffer, const char* find, const char* replacement, int capacity) {
+    return ReplaceImpl(buffer, find, replacement, capacity, true);
+}
+
+void TrimRight(char* text) {
+    if (!text) return;
+    size_t len = std::strlen(text);
+    size_t runStart = len;  // start of the trailing white run, len when none
+    for (size_t i = 0; i < len;) {
+        size_t n = gbk::CharLen(text, len, i);
+        if (n == 1 && IsSpace(static_cast<unsigned char>(text[i]))) {
+            if (runStart == len) runStart = i;
+        } else {
+            runStart = len;
+        }
+        i += n;
+    }
+    text[runStart] = '\0';
+}
+
+BOOL StrEqual(const std::string& a, const std::string& b) { return a == b ? 1 : 0; }
+
+size_t EscapeAngles(const char* in, char* out, size_t outSize) {
+    return EscapeWith(in, out, outSize, [](char c) -> const char* {
+        if (c == '<') return "&lt;";
+        if (c == '>') return "&gt;";
+        return nullptr;
+    });
+}
+
+size_t EscapeHtml(const char* in, char* out, size_t outSize) {
+    return EscapeWith(in, out, outSize, [](char c) -> const char* {
+        switch (c) {
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '&': return "&amp;";
+        case '"': return "&quot;";
+        case '\'': return "&#39;";
+        default: return nullptr;
+        }
+    });
+}

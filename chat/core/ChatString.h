@@ -1,0 +1,77 @@
+// String helpers of the whole library.  Text is GBK: a lead byte 0x81-0xFE
+// and its trail byte are one character.
+#pragma once
+
+#include "WinTypes.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Replaces every occurrence of find in buffer, left to right, never
+// overlapping, when the result fits in capacity bytes with its terminator.
+// Returns the number replaced; 0 leaves the buffer unchanged.  An empty find
+// changes nothing.
+int ReplaceAll(char* buffer, const char* find, const char* replacement, int capacity);
+
+// As ReplaceAll, but an occurrence counts only where it starts and ends on a
+// character boundary of the GBK text.
+int ReplaceAllWhole(char* buffer, const char* find, const char* replacement, int capacity);
+
+// Removes trailing single-byte white space; a double-byte character is never
+// white space.
+void TrimRight(char* text);
+
+// Equality of string keys: byte for byte.
+BOOL StrEqual(const std::string& a, const std::string& b);
+
+// Copies in to out with "<" as "&lt;" and ">" as "&gt;", stopping before the
+// first character whose escaped form would not fit in outSize bytes with the
+// terminator.  Returns the length written.
+size_t EscapeAngles(const char* in, char* out, size_t outSize);
+
+// As EscapeAngles, but also "&", the double and the single quote, for text
+// put into HTML elements and quoted attributes.
+size_t EscapeHtml(const char* in, char* out, size_t outSize);
+
+// Linear-time substring search (Knuth-Morris-Pratt): hostile text and
+// patterns cost at most a few steps per byte.
+class CTextFinder {
+public:
+    CTextFinder(const char* pattern, size_t len);
+    CTextFinder(const CTextFinder&) = delete;
+    CTextFinder& operator=(const CTextFinder&) = delete;
+
+    static constexpr size_t npos = static_cast<size_t>(-1);
+
+    // Offset of the first occurrence in text[from, len), or npos.  An empty
+    // pattern is found at from.
+    size_t Find(const char* text, size_t len, size_t from = 0) const;
+    size_t Length() const { return m_len; }
+
+    // Calls f(offset) for every occurrence in text[0, len), overlapping ones
+    // included, in order, in one pass.  A non-empty pattern only.
+    template <typename F>
+    void ForEach(const char* text, size_t len, F f) const {
+        size_t k = 0;
+        for (size_t i = 0; i < len; ++i) {
+            while (k > 0 && text[i] != m_pattern[k]) k = Fail(k - 1);
+            if (text[i] == m_pattern[k]) ++k;
+            if (k == m_len) {
+                f(i + 1 - m_len);
+                k = Fail(k - 1);
+            }
+        }
+    }
+
+private:
+    enum { kInline = 256 };
+    const char* m_pattern;
+    size_t m_len;
+    unsigned short m_inline[kInline];
+    std::vector<size_t> m_heap;
+    size_t Fail(size_t i) const { return m_len <= kInline ? m_inline[i] : m_heap[i]; }
+};
+
+// Offset of pattern in text, or CTextFinder::npos.
+size_t FindText(const char* text, size_t len, const char* pattern, size_t patternLen);
