@@ -1,0 +1,22 @@
+// Game-wide state shared by input, replay, rules, overlay and messages.
+#pragma once
+
+enum GameState {
+    GS_WAITING = 0,
+    GS_AIMING = 1,
+    GS_BALL_IN_HAND = 2,
+    GS_SHOT_RUNNING = 3,
+    GS_SHOT_DONE = 4,
+    GS_GAME_OVER = 5,
+};
+
+// The table point under the mouse, render units.
+struct AimPoint {
+    float x, y, z;
+};
+
+extern int g_gameState;
+extern float g_spin;         // cue-tip spin, -20 .. 20
+extern AimPoint g_aimPoint;
+extern int g_onlineMode;     // 1 until local play is chosen
+extern int g_myTurn;         // online: the local user is to shoot
