@@ -1,0 +1,38 @@
+// Appends text to a caller's fixed buffer and remembers whether everything
+// fitted.  Markup is built with it so that HTML is either whole or absent:
+// a piece that does not fit is never written in part.
+#pragma once
+
+#include <cstddef>
+
+class CBoundedText {
+public:
+    // capacity counts the terminator; the buffer always holds a terminated text.
+    CBoundedText(char* out, size_t capacity);
+
+    void Append(const char* text);
+    void Append(const char* text, size_t len);
+    void AppendChar(char c);
+    // A value inside a quoted attribute: quotes and angle brackets become
+    // character references, so the value cannot leave its attribute.
+    void AppendAttrValue(const char* text, size_t len);
+    // A decimal number.
+    void AppendInt(long value);
+    // "#rrggbb" from a 0x00BBGGRR colour.
+    void AppendColour(unsigned long colour);
+
+    bool Overflowed() const { return m_overflow; }
+    // True when everything fitted; otherwise the buffer is emptied, so that
+    // nothing partial is left behind.
+    bool Finish() {
+        if (m_overflow && m_capacity) m_out[0] = '\0';
+        return !m_overflow;
+    }
+    size_t Length() const { return m_len; }
+
+private:
+    char* m_out;
+    size_t m_capacity;
+    size_t m_len = 0;
+    bool m_overflow = false;
+};

@@ -1,0 +1,15 @@
+# Sources of the chat core's client side: markup effects and their HTML,
+# chat packets, channels and their manager, emotion-language phrases.
+target_sources(chat_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BoundedText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChatEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EffectRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChatEncoding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effects/BreakEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effects/ColorEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effects/EmotionEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effects/FlashEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effects/ImageEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effects/LinkEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effects/TagEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/effects/WrapEffect.cpp)
