@@ -7,6 +7,7 @@ target_sources(chat_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChatEncoding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChatPacket.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemberSets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PhraseStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/effects/BreakEffect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/effects/ColorEffect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/effects/EmotionEffect.cpp
