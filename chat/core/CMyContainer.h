@@ -108,6 +108,8 @@ public:
     int GetCount() const { return m_list.GetCount(); }
     int GetMapCount() const { return m_map.GetCount(); }
     MYPOSITION GetHeadPosition() const { return m_list.GetHeadPosition(); }
+    MYPOSITION GetTailPosition() const { return m_list.GetTailPosition(); }
+    const KEY& GetAt(MYPOSITION pos) const { return m_list.GetAt(pos); }
     const KEY& GetNext(MYPOSITION& pos) const { return m_list.GetNext(pos); }
 
     void RemoveAll() {

@@ -116,6 +116,15 @@ int ReplaceImpl(char* buffer, const char* find, const char* replacement, int cap
 
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// A lead byte pairs only with a byte a browser takes as its trail; a stray
+// lead byte must not hide a following "<" from the escape.
+size_t PairLen(const char* s, size_t len, size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (!gbk::IsLead(c) || i + 1 >= len) return 1;
+    unsigned char t = static_cast<unsigned char>(s[i + 1]);
+    return t >= 0x40 && t <= 0xFE && t != 0x7F ? 2 : 1;
+}
+
 template <typename Map>
 size_t EscapeWith(const char* in, char* out, size_t outSize, Map map) {
     if (!out || outSize == 0) return 0;
@@ -123,7 +132,7 @@ size_t EscapeWith(const char* in, char* out, size_t outSize, Map map) {
     if (in) {
         size_t len = std::strlen(in);
         for (size_t i = 0; i < len;) {
-            size_t n = gbk::CharLen(in, len, i);
+            size_t n = PairLen(in, len, i);
             const char* rep = n == 1 ? map(in[i]) : nullptr;
             size_t need = rep ? std::strlen(rep) : n;
             if (w + need > outSize - 1) break;

@@ -1,0 +1,549 @@
+#include "CChatServer.h"
+#include "CMsgFilter.h"
+#include "ChatFakes.h"
+#include "ChatServerFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Call = CRecordingServerSink::Call;
+constexpr DWORD kStart = 1000000;
+
+class ChatServerTest : public ::testing::Test {
+protected:
+    ChatServerTest() {
+        env.clock.now = kStart;
+        server.reset(new CChatServer(&sink, &filter));
+        sink.Take();
+        env.log.traces.clear();
+        publicTarget.kind = CHAT_TARGET_PUBLIC;
+        privateTarget.kind = 1;
+    }
+
+    // Registers a user with machine a-b-c (0 = none) and lets its first five
+    // seconds pass.
+    void Add(DWORD key, DWORD id, DWORD ip, DWORD machine, BOOL canChat = 1, bool wait = true) {
+        MachineID m{0xDEAD, machine, machine ? 2u : 0u, machine ? 3u : 0u};
+        BYTE info[80] = {};
+        server->AddUser(key, id, "user", ip, info, &m, canChat);
+        if (wait) env.clock.Advance(5001);
+    }
+
+    std::vector<Call> Say(DWORD key, const std::string& text, bool isPublic = true) {
+        server->OnRecvChatMsg(key, isPublic ? &publicTarget : &privateTarget, text.c_str(),
+                              static_cast<int>(text.size() + 1));
+        return sink.Take();
+    }
+
+    // Distinct text of n bytes that shares no long run with other lines (and
+    // holds no "rtf": there is no "r").
+    static std::string Line(int seed, size_t n) {
+        std::string s;
+        DWORD x = 2463534242u ^ static_cast<DWORD>(seed * 7919);
+        while (s.size() < n) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            s += "abcdefghijklmnopqstuvwxyz"[x % 25];
+        }
+        return s;
+    }
+
+    // 202 bytes: one body and a changing three-byte tail.  The pattern of the
+    // similarity test never reaches the last three bytes, so every line
+    // after the first is similar to it, yet none is a plain repeat.
+    static std::string SimilarLine(int seed, int i) {
+        char tail[8];
+        std::snprintf(tail, sizeof tail, "%03d", i);
+        return Line(seed, 199) + tail;
+    }
+
+    static bool Delivered(const std::vector<Call>& calls) {
+        return calls.size() == 1 && calls[0].kind == CRecordingServerSink::MSG;
+    }
+    static bool OnlyNotice(const std::vector<Call>& calls, const char* text) {
+        return calls.size() == 1 && calls[0].kind == CRecordingServerSink::NOTICE && calls[0].text == text;
+    }
+
+    CChatTestEnv env;
+    CRecordingServerSink sink;
+    CMsgFilter filter;
+    std::unique_ptr<CChatServer, void (*)(CChatServer*)> server{nullptr, [](CChatServer* s) { s->Release(); }};
+    ChatTarget publicTarget{};
+    ChatTarget privateTarget{};
+};
+
+}  // namespace
+
+TEST(MessageHistory, EleventhLineLeavesSix) {
+    CMessageHistory h;
+    for (int i = 0; i < 10; ++i) h.PushHistoryLine(i, std::to_string(i).c_str());
+    EXPECT_EQ(h.count, 10);
+    h.PushHistoryLine(10, "10");
+    ASSERT_EQ(h.count, 6);
+    const char* expect[] = {"5", "6", "7", "8", "9", "10"};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_STREQ(h.lines[i].text, expect[i]);
+        EXPECT_EQ(h.lines[i].time, static_cast<DWORD>(i + 5));
+    }
+    // Long lines keep 999 bytes, never half a character.
+    std::string wide;
+    for (int i = 0; i < 600; ++i) wide += "\xB0\xA1";
+    h.PushHistoryLine(0, wide.c_str());
+    EXPECT_EQ(std::strlen(h.lines[6].text), 998u);
+}
+
+TEST_F(ChatServerTest, ConstructionIsLogged) {
+    CChatServer other(&sink, nullptr);
+    EXPECT_TRUE(env.log.Logged("CChatServer::CChatServer()"));
+}
+
+TEST_F(ChatServerTest, FourthKickBansAndCountingStartsAgain) {
+    for (int i = 0; i < 3; ++i) server->AddKickIDRecord(77);
+    EXPECT_FALSE(server->IsIDDenied(77));
+    server->AddKickIDRecord(77);
+    EXPECT_TRUE(server->IsIDDenied(77));
+    EXPECT_EQ(server->GetTableSizes().kickIds, 0);
+    server->SetDeniedID(77, 0, 0);
+    for (int i = 0; i < 3; ++i) server->AddKickIDRecord(77);
+    EXPECT_FALSE(server->IsIDDenied(77));
+    // Kicks of a machine without ID are refused, not counted.
+    MachineID none{0, 0, 0, 0};
+    server->AddKickMachineRecord(&none);
+    EXPECT_TRUE(env.log.Logged("Invalid machine ID -- CChatServer::AddKickMachineRecord()"));
+    EXPECT_EQ(server->GetTableSizes().kickMachines, 0);
+    EXPECT_TRUE(sink.Take().empty());  // these bans do not call the host
+}
+
+TEST_F(ChatServerTest, SimilarCounterKicksOnTheSixth) {
+    std::vector<BOOL> got;
+    for (int i = 0; i < 12; ++i) got.push_back(server->AddSimilarRecord(5));
+    EXPECT_EQ(got, (std::vector<BOOL>{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(ChatServerTest, BansHoldByElapsedTimeAcrossTheTickWrap) {
+    struct Case {
+        DWORD start, duration, after;
+        bool holds;
+    } cases[] = {
+        {0xFFFFF000u, 10000, 5000, true},     // now has wrapped past 0
+        {0xFFFFF000u, 10000, 10000, false},
+        {0x10000000u, 0x90000000u, 0x80000000u, true},  // longer than 2^31 ms
+        {0x10000000u, 0x90000000u, 0x8FFFFFFFu, true},
+        {0x10000000u, 0x90000000u, 0x90000000u, false},
+        {0xF0000000u, 0xC0000000u, 0xB0000000u, true},
+        {5, 0, 0, false},                     // a ban of no time is over at once
+    };
+    for (const Case& c : cases) {
+        env.clock.now = c.start;
+        server->SetDeniedID(1, c.duration, 1);
+        server->SetDeniedIP(2, c.duration, 1);
+        env.clock.now = c.start + c.after;
+        EXPECT_EQ(!!server->IsIDDenied(1), c.holds) << std::hex << c.start << " " << c.duration << " " << c.after;
+        EXPECT_EQ(!!server->IsIPDenied(2), c.holds);
+        // A test that finds the ban over also removes it.
+        EXPECT_EQ(server->GetTableSizes().deniedIds, c.holds ? 1 : 0);
+        server->SetDeniedID(1, 0, 0);
+        server->SetDeniedIP(2, 0, 0);
+    }
+}
+
+TEST_F(ChatServerTest, LiftingBans) {
+    EXPECT_EQ(server->SetDeniedIP(9, 1000, 1), 1);
+    EXPECT_EQ(server->SetDeniedIP(9, 0, 0), 1);
+    env.log.traces.clear();
+    EXPECT_EQ(server->SetDeniedIP(9, 0, 0), 0);
+    EXPECT_TRUE(env.log.Logged("CMyContainer::RemoveKey() Error,key not found"));
+    // Banning again restarts the ban.
+    server->SetDeniedID(4, 1000, 1);
+    env.clock.Advance(900);
+    server->SetDeniedID(4, 1000, 1);
+    env.clock.Advance(900);
+    EXPECT_TRUE(server->IsIDDenied(4));
+}
+
+TEST_F(ChatServerTest, FirstLineAfterAddUserAndRefusals) {
+    Add(1, 100, 0x0A000001, 5);
+    EXPECT_TRUE(Delivered(Say(1, "hello")));
+
+    struct Case {
+        const char* what;
+        std::string text;
+        bool isPublic;
+        const char* notice;  // NULL: delivered
+    } cases[] = {
+        {"rtf inside a word", "ThertfX", true, "请不要发特殊码'rtf'!"},
+        {"RTF in capitals passes", "RTF", true, nullptr},
+        {"rtf on a private line", "rtf", false, "请不要发特殊码'rtf'!"},
+    };
+    for (const Case& c : cases) {
+        env.clock.Advance(20000);
+        auto calls = Say(1, c.text, c.isPublic);
+        if (c.notice)
+            EXPECT_TRUE(OnlyNotice(calls, c.notice)) << c.what;
+        else
+            EXPECT_TRUE(Delivered(calls)) << c.what;
+    }
+    // An unknown key is logged and dropped without a notice.
+    EXPECT_TRUE(Say(99, "x").empty());
+    EXPECT_TRUE(env.log.Logged("\nerror in CChatServer::OnRecvChatMsg()--cannot find user\n"));
+}
+
+TEST_F(ChatServerTest, TextIsCutControlBytesBecomeSpacesAndAnglesAreEscaped) {
+    Add(1, 100, 1, 5);
+    auto calls = Say(1, std::string(2000, 'x'));
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text, std::string(1063, 'x'));
+    env.clock.Advance(20000);
+    calls = Say(1, "a\tb\nc");
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text, "a b c");
+    env.clock.Advance(20000);
+    calls = Say(1, "<script>x</script>");
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text, "&lt;script&gt;x&lt;/script&gt;");
+    // Escaping cuts on characters so that nothing unescaped is ever sent.
+    env.clock.Advance(20000);
+    calls = Say(1, std::string(1063, '<'));
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text.size(), 1060u);
+    EXPECT_EQ(calls[0].text.find('<'), std::string::npos);
+    // A stray lead byte does not hide the "<" behind it.
+    env.clock.Advance(20000);
+    calls = Say(1, "\xB0<b>");
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text, "\xB0&lt;b&gt;");
+}
+
+TEST_F(ChatServerTest, ChatPermission) {
+    Add(1, 100, 1, 5);
+    Say(1, "first");
+    server->SetChatPermission(0, 0);
+    env.clock.Advance(100000);
+    EXPECT_TRUE(OnlyNotice(Say(1, "closed"), "对不起,大厅暂时不能聊天!"));
+    EXPECT_TRUE(Delivered(Say(1, "private", false)));
+    env.clock.Advance(1000000);
+    EXPECT_TRUE(OnlyNotice(Say(1, "still closed"), "对不起,大厅暂时不能聊天!"));
+
+    server->SetChatPermission(6, 60000);
+    env.clock.Advance(59999);
+    EXPECT_TRUE(OnlyNotice(Say(1, "closed a while"), "对不起,大厅暂时不能聊天!"));
+    EXPECT_EQ(server->GetChatPermission(), 6u);
+    env.clock.Advance(1);
+    EXPECT_TRUE(Delivered(Say(1, "open again")));
+    EXPECT_EQ(server->GetChatPermission(), 0u);
+    env.clock.Advance(5000);
+    EXPECT_TRUE(Delivered(Say(1, "still open")));
+}
+
+TEST_F(ChatServerTest, FreshUsersOldLobbiesAndRights) {
+    Add(1, 100, 1, 5, 1, false);
+    env.clock.Advance(3000);
+    EXPECT_TRUE(OnlyNotice(Say(1, "too soon"), "对不起,进入大厅 5 秒钟后才能发言!"));
+    EXPECT_TRUE(Delivered(Say(1, "private is judged", false)));
+
+    Add(2, 200, 2, 0);
+    EXPECT_TRUE(OnlyNotice(Say(2, "old lobby"),
+                           "对不起,您的大厅版本过旧，不能在大厅聊天，请到Orvanta的主页上下载最新版本的大厅!"));
+    EXPECT_TRUE(Delivered(Say(2, "private passes", false)));
+
+    Add(3, 300, 3, 7, 0);
+    EXPECT_TRUE(OnlyNotice(Say(3, "x"), "您的ID被暂时没有聊天权限!"));
+    EXPECT_TRUE(OnlyNotice(Say(3, "x", false), "您的ID被暂时没有聊天权限!"));
+
+    Add(4, 400, 4, 8);
+    server->SetDeniedID(400, 60000, 1);
+    EXPECT_TRUE(OnlyNotice(Say(4, "x"), "您的ID被暂时没有聊天权限!"));
+    EXPECT_TRUE(Delivered(Say(4, "banned ids may talk in private", false)));
+    server->SetDeniedIP(4, 60000, 1);
+    server->SetDeniedID(400, 0, 0);
+    env.clock.Advance(5000);
+    EXPECT_TRUE(OnlyNotice(Say(4, "x"), "您所在的IP暂时没有聊天权限!"));
+    // A ban that has just run out is purged and the line goes on.
+    env.clock.Advance(55000);
+    EXPECT_TRUE(Delivered(Say(4, "free")));
+    EXPECT_EQ(server->GetTableSizes().deniedIps, 0);
+}
+
+TEST_F(ChatServerTest, MachineBans) {
+    Add(1, 100, 1, 9);
+    MachineID m{0, 9, 2, 3};
+    server->AddDeniedMachine(&m, 60000);
+    EXPECT_TRUE(env.log.Logged("封Machine:9-2-3"));
+    EXPECT_TRUE(OnlyNotice(Say(1, "x"), "您所在的ID暂时没有聊天权限!"));
+    MachineID none{0, 0, 0, 0};
+    server->AddDeniedMachine(&none, 60000);
+    EXPECT_TRUE(env.log.Logged("Invalid MachineID -- CChatServer::AddDeniedMachine()"));
+    EXPECT_EQ(server->GetTableSizes().deniedMachines, 1);
+}
+
+TEST_F(ChatServerTest, WordFilterActions) {
+    filter.AddWord("warnme", FILTER_WARN);
+    filter.AddWord("kickme", FILTER_KICK);
+    filter.AddWord("banme", FILTER_BAN);
+    filter.AddWord("gone", FILTER_REMOVE);
+    Add(1, 100, 0x0A000001, 5);
+    Say(1, "first");
+    env.clock.Advance(20000);
+    EXPECT_TRUE(OnlyNotice(Say(1, "warnme"), "请注意语言文明!"));
+
+    env.clock.Advance(20000);
+    auto calls = Say(1, "x gone y");
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text, "x  y");
+
+    env.clock.Advance(20000);
+    calls = Say(1, "kickme");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].text, "鉴于您的话影响视听,所以暂时请出本聊天室!");
+    EXPECT_EQ(calls[1].kind, CRecordingServerSink::KICK);
+    EXPECT_EQ(calls[2].kind, CRecordingServerSink::MSG);  // still judged and delivered
+    EXPECT_EQ(server->GetTableSizes().kickIds, 1);
+    EXPECT_EQ(server->GetTableSizes().kickIps, 1);
+
+    env.clock.Advance(20000);
+    calls = Say(1, "banme");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].kind, CRecordingServerSink::ID_DENIED);
+    EXPECT_EQ(calls[0].key, 100u);
+    EXPECT_EQ(calls[1].text, "你的id被封了");
+    EXPECT_EQ(calls[2].kind, CRecordingServerSink::KICK);
+    EXPECT_TRUE(server->IsIDDenied(100));
+}
+
+TEST_F(ChatServerTest, RepeatsAndGaps) {
+    Add(1, 100, 1, 5);
+    std::string l60 = Line(1, 60), l59 = Line(2, 59);
+    Say(1, "first");
+    env.clock.Advance(3000);
+    EXPECT_TRUE(Delivered(Say(1, l60)));
+    env.clock.Advance(3000);
+    EXPECT_TRUE(OnlyNotice(Say(1, l60), "请不要重复发言!"));
+    env.clock.Advance(3000);
+    EXPECT_TRUE(Delivered(Say(1, "between")));
+    env.clock.Advance(3000);
+    EXPECT_TRUE(OnlyNotice(Say(1, l60), "请不要重复发言!"));  // the line before the previous one
+    env.clock.Advance(3000);
+    EXPECT_TRUE(Delivered(Say(1, l59)));
+    env.clock.Advance(3000);
+    EXPECT_TRUE(Delivered(Say(1, l59)));  // short repeats pass
+
+    env.clock.Advance(1500);
+    EXPECT_TRUE(OnlyNotice(Say(1, "fast"), "请爱护聊天环境!"));
+    Add(2, 200, 2, 6);
+    Say(2, "first", false);
+    env.clock.Advance(1500);
+    EXPECT_TRUE(Delivered(Say(2, "fast private", false)));
+}
+
+TEST_F(ChatServerTest, OwnHistoryKicksAndBans) {
+    // The user's first line is in its own history only, so its own history
+    // runs one line ahead of the machine's: old lines can fall out of the
+    // machine's 8 s window while still inside the user's 10 s one.
+    struct Case {
+        const char* what;
+        std::vector<DWORD> offsets;  // of the counted lines, from T
+        int lastKind;
+        const char* lastNotice;
+    } cases[] = {
+        {"eighth own line in 10 s kicks", {0, 1000, 9000, 9100, 9200, 9300, 9500}, CRecordingServerSink::NOTICE,
+         "鉴于您的话太多,影响视听,所以暂时请出本聊天室!"},
+        {"tenth own line in 10 s bans the id", {0, 600, 1200, 1800, 9850, 9875, 9900, 9925, 9950},
+         CRecordingServerSink::ID_DENIED, nullptr},
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.what);
+        server.reset(new CChatServer(&sink, nullptr));
+        Add(1, 100, 1, 5);
+        Say(1, "first");
+        env.clock.Advance(20000);
+        DWORD T = env.clock.now;
+        std::vector<Call> last;
+        for (size_t i = 0; i < t.offsets.size(); ++i) {
+            env.clock.now = T + t.offsets[i];
+            last = Say(1, "n" + std::to_string(i));
+        }
+        ASSERT_FALSE(last.empty());
+        EXPECT_EQ(last[0].kind, t.lastKind);
+        if (t.lastNotice) EXPECT_EQ(last[0].text, t.lastNotice);
+        EXPECT_EQ(last.back().kind, CRecordingServerSink::KICK);
+    }
+    EXPECT_TRUE(server->IsIDDenied(100));
+}
+
+TEST_F(ChatServerTest, GroupThresholdsOnOneMachineAndOneAddress) {
+    struct Setup {
+        const char* what;
+        bool isPublic;
+        DWORD machine;  // shared machine; 0 = none, one address
+    } setups[] = {{"public, one machine", true, 42}, {"private, one address", false, 0}};
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.what);
+        server.reset(new CChatServer(&sink, nullptr));
+        for (DWORD k = 1; k <= 11; ++k) Add(k, 100 + k, s.machine ? 10 + k : 0x0A000001, s.machine, 1, false);
+        env.clock.Advance(5001);
+        for (DWORD k = 1; k <= 11; ++k) Say(k, "first " + std::to_string(k), s.isPublic);
+        env.clock.Advance(3000);
+        std::vector<std::vector<Call>> got;
+        for (DWORD k = 1; k <= 11; ++k) {
+            env.clock.Advance(100);
+            got.push_back(Say(k, "second " + std::to_string(k), s.isPublic));
+        }
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(Delivered(got[i])) << i;
+        for (int i : {5, 6}) EXPECT_TRUE(OnlyNotice(got[i], "请爱护聊天环境!")) << i;
+        for (int i : {7, 8}) {
+            ASSERT_EQ(got[i].size(), 2u);
+            EXPECT_EQ(got[i][0].text, "鉴于您的话太多,影响视听,所以暂时请出本聊天室!");
+            EXPECT_EQ(got[i][1].kind, CRecordingServerSink::KICK);
+        }
+        ASSERT_EQ(got[9].size(), 3u);
+        EXPECT_EQ(got[9][0].kind, CRecordingServerSink::IP_DENIED);
+        EXPECT_EQ(got[9][1].text, "你的IP被封了");
+        EXPECT_EQ(got[9][2].kind, CRecordingServerSink::KICK);
+        // The eleventh leaves six lines: a warning again.
+        EXPECT_TRUE(OnlyNotice(got[10], "请爱护聊天环境!"));
+        EXPECT_EQ(server->GetTableSizes().kickIps, s.machine ? 2 : 1);
+    }
+}
+
+TEST_F(ChatServerTest, FirstLinesAreNotCountedInTheGroup) {
+    for (DWORD k = 1; k <= 6; ++k) Add(k, 100 + k, 7, 0, 1, false);
+    env.clock.Advance(5001);
+    for (DWORD k = 1; k <= 5; ++k) Say(k, "first", false);
+    env.clock.Advance(3000);
+    for (DWORD k = 1; k <= 4; ++k) EXPECT_TRUE(Delivered(Say(k, "counted", false)));
+    EXPECT_TRUE(Delivered(Say(6, "first of six", false)));
+    EXPECT_TRUE(Delivered(Say(5, "fifth counted", false)));
+    EXPECT_TRUE(OnlyNotice(Say(1, "sixth counted", false), "请爱护聊天环境!"));
+}
+
+TEST_F(ChatServerTest, SixthSimilarLineGivesTwoNoticesZeroTargetFirst) {
+    Add(1, 100, 1, 5);
+    Say(1, "first");
+    std::vector<std::vector<Call>> got;
+    for (int i = 0; i < 7; ++i) {
+        env.clock.Advance(11000);
+        got.push_back(Say(1, SimilarLine(3, i)));
+    }
+    EXPECT_TRUE(Delivered(got[0]));
+    for (int i = 1; i < 6; ++i) EXPECT_TRUE(OnlyNotice(got[i], "请不要重复发言!")) << i;
+    const auto& sixth = got[6];
+    ASSERT_EQ(sixth.size(), 3u);
+    EXPECT_EQ(sixth[0].kind, CRecordingServerSink::NOTICE);
+    EXPECT_EQ(sixth[0].text, "鉴于您的话影响视听,所以暂时请出本聊天室!");
+    EXPECT_EQ(sixth[0].targetKind, 0);
+    EXPECT_NE(sixth[0].target, &publicTarget);
+    EXPECT_EQ(sixth[1].kind, CRecordingServerSink::KICK);
+    EXPECT_EQ(sixth[2].text, "请不要重复发言!");
+    EXPECT_EQ(sixth[2].target, &publicTarget);
+    EXPECT_EQ(server->GetTableSizes().kickIds, 1);
+}
+
+TEST_F(ChatServerTest, RateWindowABansTheAddressAtTwentyFiveLongLines) {
+    Add(1, 100, 0x0A000009, 5);
+    Say(1, Line(100, 70));
+    for (int i = 0; i < 24; ++i) {
+        env.clock.Advance(2500);
+        auto calls = Say(1, Line(i, 70));
+        ASSERT_TRUE(Delivered(calls)) << i << " " << (calls.empty() ? "" : calls[0].text);
+    }
+    env.clock.Advance(2500);
+    env.log.traces.clear();
+    EXPECT_TRUE(Delivered(Say(1, Line(50, 70))));  // the counting line itself passes
+    EXPECT_TRUE(env.log.Logged("封IP:" + std::to_string(0x0A000009)));
+    EXPECT_EQ(server->GetTableSizes().ipTimes[0], 0);
+    EXPECT_EQ(server->GetTableSizes().ipTimes[1], 1);
+    env.clock.Advance(2500);
+    EXPECT_TRUE(OnlyNotice(Say(1, Line(51, 70)), "您所在的IP暂时没有聊天权限!"));
+}
+
+TEST_F(ChatServerTest, RemoveUserInsideKickUser) {
+    sink.onKick = [this](DWORD key) { server->RemoveUser(key); };
+    filter.AddWord("kickme", FILTER_KICK);
+
+    // The filter's kick: the line is still judged and delivered.
+    Add(1, 100, 1, 5);
+    Say(1, "first");
+    env.clock.Advance(20000);
+    auto calls = Say(1, "kickme");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[2].kind, CRecordingServerSink::MSG);
+    EXPECT_EQ(server->FindUser(1), nullptr);
+
+    // The similarity kick removes the user in the middle of the check.
+    Add(2, 200, 2, 6);
+    Say(2, "first");
+    for (int i = 0; i < 7; ++i) {
+        env.clock.Advance(11000);
+        Say(2, SimilarLine(9, i));
+    }
+    EXPECT_EQ(server->FindUser(2), nullptr);
+
+    // A kick of the rate rules.
+    Add(3, 300, 3, 7);
+    Say(3, "first", false);
+    for (int i = 0; i < 8; ++i) {
+        env.clock.Advance(1100);
+        Say(3, "p" + std::to_string(i), false);
+    }
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST_F(ChatServerTest, UsersAndRecords) {
+    // A record made by SetUserInfo answers to its key, may chat, entered at 0.
+    BYTE info[80] = {1};
+    server->SetUserInfo(7, info);
+    const CChatUserRecord* rec = server->FindUser(7);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->key, 7u);
+    EXPECT_EQ(rec->canChat, 1);
+    EXPECT_EQ(rec->enterTime, 0u);
+    EXPECT_EQ(rec->info[0], 1);
+
+    // AddUser again resets history and enter time; NULL arguments are empty.
+    Add(1, 100, 1, 5);
+    Say(1, "first");
+    EXPECT_EQ(server->FindUser(1)->history.count, 1);
+    server->AddUser(1, 100, nullptr, 1, nullptr, nullptr, 1);
+    EXPECT_EQ(server->FindUser(1)->history.count, 0);
+    EXPECT_EQ(server->FindUser(1)->enterTime, env.clock.now);
+    EXPECT_STREQ(server->FindUser(1)->name, "");
+    EXPECT_TRUE(server->FindUser(1)->machine.IsZero());
+
+    std::string longName(40, 'n');
+    server->AddUser(2, 1, longName.c_str(), 1, nullptr, nullptr, 1);
+    EXPECT_EQ(std::string(server->FindUser(2)->name), std::string(31, 'n'));
+    server->AddSimilarRecord(1);
+    server->RemoveUser(2);
+    EXPECT_EQ(server->FindUser(2), nullptr);
+    EXPECT_EQ(server->GetTableSizes().similar, 0);
+    server->RemoveUser(2);  // not registered: nothing
+}
+
+TEST_F(ChatServerTest, NoSinkDropsTheLine) {
+    CChatServer lonely(nullptr, nullptr);
+    lonely.OnRecvChatMsg(1, &publicTarget, "x", 2);
+    EXPECT_TRUE(env.log.Logged("\ncritial error in CChatServer::OnRecvChatMsg()---m_pSink == NULL\n"));
+}
+
+TEST_F(ChatServerTest, HistoryCleanUpDropsTheLeastActive) {
+    // 400 addresses do not start a clean-up; the 401st drops 50 first.
+    for (DWORD k = 1; k <= 401; ++k) {
+        Add(k, k, 0x0B000000 + k, 0, 1, false);
+    }
+    env.clock.Advance(5001);
+    for (DWORD k = 1; k <= 401; ++k) Say(k, "first", false);
+    env.clock.Advance(3000);
+    for (DWORD k = 1; k <= 400; ++k) Say(k, "second", false);
+    EXPECT_EQ(server->GetTableSizes().ipHistories, 400);
+    Say(401, "second", false);
+    EXPECT_EQ(server->GetTableSizes().ipHistories, 351);
+    server->CleanIpRecord();
+    EXPECT_TRUE(env.log.Logged("CleanIpRecord Warning -- not enough records,nRecordCount = 351"));
+}
