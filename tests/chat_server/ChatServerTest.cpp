@@ -371,7 +371,9 @@ TEST_F(ChatServerTest, OwnHistoryKicksAndBans) {
         }
         ASSERT_FALSE(last.empty());
         EXPECT_EQ(last[0].kind, t.lastKind);
-        if (t.lastNotice) EXPECT_EQ(last[0].text, t.lastNotice);
+        if (t.lastNotice) {
+            EXPECT_EQ(last[0].text, t.lastNotice);
+        }
         EXPECT_EQ(last.back().kind, CRecordingServerSink::KICK);
     }
     EXPECT_TRUE(server->IsIDDenied(100));
