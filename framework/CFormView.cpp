@@ -1,0 +1,51 @@
+#include "CFormView.h"
+
+#include "CWinApp.h"
+
+IMPLEMENT_DYNAMIC(CFormView, CView)
+
+CFormView::CFormView(UINT templateId) : m_templateId(templateId) {}
+
+BOOL CFormView::PreCreateWindow(CREATESTRUCTA& cs) { return CView::PreCreateWindow(cs); }
+
+INT_PTR CALLBACK CFormView::FormProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+BOOL CFormView::Create(const char*, const char* windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                       CCreateContext*) {
+    CREATESTRUCTA cs = {};
+    cs.style = static_cast<LONG>(style | WS_CHILD);
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+    cs.lpszName = windowName;
+    if (!PreCreateWindow(cs) || !cs.hwndParent) return FALSE;
+    BeginCreate(this);
+    HWND wnd = ::CreateDialogParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_templateId), cs.hwndParent,
+                                    &CFormView::FormProc, 0);
+    bool attached = EndCreate(this);
+    if (!wnd) return FALSE;
+    if (!attached) {
+        ::DestroyWindow(wnd);
+        return FALSE;
+    }
+    ::SetWindowLongPtrA(wnd, GWLP_ID, static_cast<LONG_PTR>(id));
+    ::SetWindowPos(wnd, nullptr, cs.x, cs.y, cs.cx, cs.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (cs.style & WS_VISIBLE) ::ShowWindow(wnd, SW_SHOWNOACTIVATE);
+    return TRUE;
+}
+
+void CFormView::OnInitialUpdate() {
+    UpdateData(FALSE);
+    CView::OnInitialUpdate();
+}
+
+BOOL CFormView::PreTranslateMessage(MSG* msg) {
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hWnd &&
+        (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)))
+        return ::IsDialogMessageA(m_hWnd, msg);
+    return FALSE;
+}

@@ -1,0 +1,26 @@
+// A view made from a dialog template (a child dialog); its controls come
+// from the template.
+#pragma once
+
+#include "CView.h"
+
+class CFormView : public CView {
+    DECLARE_DYNAMIC(CFormView)
+
+public:
+    explicit CFormView(UINT templateId);
+
+    BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id, CCreateContext* context = nullptr) override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    // Fills the controls from the members (data exchange).
+    void OnInitialUpdate() override;
+    // Dialog keys (tab, arrows, default button) between the form's controls.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    UINT GetTemplateId() const { return m_templateId; }
+
+private:
+    static INT_PTR CALLBACK FormProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
+    UINT m_templateId;
+};

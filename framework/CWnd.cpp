@@ -1,0 +1,233 @@
+#include "CWnd.h"
+
+#include "DataExchange.h"
+
+#include <unordered_map>
+
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
+namespace {
+
+std::unordered_map<HWND, CWnd*>& Windows() {
+    static std::unordered_map<HWND, CWnd*> map;
+    return map;
+}
+
+// One creation at a time per thread: the program has one UI thread.
+CWnd* g_creating = nullptr;
+HHOOK g_createHook = nullptr;
+
+}  // namespace
+
+const MsgMap* CWnd::GetThisMessageMap() {
+    static const MsgMapEntry entries[] = {{0, 0, 0, 0, nullptr}};
+    static const MsgMap map = {nullptr, entries};
+    return &map;
+}
+
+const MsgMap* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
+
+CWnd::CWnd() {}
+
+CWnd::~CWnd() {
+    if (m_hWnd) {
+        HWND wnd = m_hWnd;
+        Detach();
+        ::DestroyWindow(wnd);
+    }
+}
+
+CWnd* CWnd::FromHandle(HWND wnd) {
+    if (!wnd) return nullptr;
+    auto it = Windows().find(wnd);
+    return it == Windows().end() ? nullptr : it->second;
+}
+
+void CWnd::Attach(HWND wnd) {
+    m_hWnd = wnd;
+    Windows()[wnd] = this;
+    m_superProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StdWndProc)));
+}
+
+void CWnd::Detach() {
+    if (!m_hWnd) return;
+    if (m_superProc &&
+        ::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWnd::StdWndProc))
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
+    Windows().erase(m_hWnd);
+    m_hWnd = nullptr;
+    m_superProc = nullptr;
+}
+
+LRESULT CALLBACK CWnd::CreateHook(int code, WPARAM wParam, LPARAM lParam) {
+    HHOOK hook = g_createHook;
+    if (code == HCBT_CREATEWND && g_creating) {
+        CWnd* wnd = g_creating;
+        g_creating = nullptr;
+        ::UnhookWindowsHookEx(g_createHook);
+        g_createHook = nullptr;
+        wnd->Attach(reinterpret_cast<HWND>(wParam));
+    }
+    return ::CallNextHookEx(hook, code, wParam, lParam);
+}
+
+void CWnd::BeginCreate(CWnd* wnd) {
+    if (g_createHook) ::UnhookWindowsHookEx(g_createHook);
+    g_creating = wnd;
+    g_createHook = ::SetWindowsHookExA(WH_CBT, &CWnd::CreateHook, nullptr, ::GetCurrentThreadId());
+}
+
+bool CWnd::EndCreate(CWnd* wnd) {
+    bool attached = g_creating != wnd;
+    if (!attached) g_creating = nullptr;
+    if (g_createHook && !g_creating) {
+        ::UnhookWindowsHookEx(g_createHook);
+        g_createHook = nullptr;
+    }
+    return attached;
+}
+
+LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* wnd = FromHandle(hwnd);
+    if (!wnd) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+    MSG saved = wnd->m_currentMsg;
+    wnd->m_currentMsg.hwnd = hwnd;
+    wnd->m_currentMsg.message = message;
+    wnd->m_currentMsg.wParam = wParam;
+    wnd->m_currentMsg.lParam = lParam;
+    ++wnd->m_dispatchDepth;
+    LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    --wnd->m_dispatchDepth;
+    wnd->m_currentMsg = saved;
+    if (message == WM_NCDESTROY && wnd->m_hWnd == hwnd) {
+        wnd->Detach();
+        wnd->m_destroyed = true;
+    }
+    // A window destroyed from inside one of its own handlers is finished
+    // (PostNcDestroy may delete the object) once that handler has returned.
+    if (wnd->m_destroyed && wnd->m_dispatchDepth == 0) {
+        wnd->m_destroyed = false;
+        wnd->PostNcDestroy();
+    }
+    return result;
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCTA&) { return TRUE; }
+
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menuOrId, void* param) {
+    CREATESTRUCTA cs = {};
+    cs.dwExStyle = exStyle;
+    cs.lpszClass = className;
+    cs.lpszName = windowName;
+    cs.style = static_cast<LONG>(style);
+    cs.x = x;
+    cs.y = y;
+    cs.cx = width;
+    cs.cy = height;
+    cs.hwndParent = parent;
+    cs.hMenu = menuOrId;
+    cs.hInstance = ::GetModuleHandleA(nullptr);
+    cs.lpCreateParams = param;
+    if (!PreCreateWindow(cs)) return FALSE;
+    BeginCreate(this);
+    HWND wnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
+                                 cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    bool attached = EndCreate(this);
+    if (!wnd) return FALSE;
+    if (!attached) {
+        ::DestroyWindow(wnd);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT id, CCreateContext* context) {
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, parent ? parent->m_hWnd : nullptr,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), context);
+}
+
+BOOL CWnd::DestroyWindow() { return m_hWnd && ::DestroyWindow(m_hWnd); }
+
+BOOL CWnd::SubclassWindow(HWND wnd) {
+    if (!wnd || m_hWnd || FromHandle(wnd)) return FALSE;
+    Attach(wnd);
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    return parent && SubclassWindow(::GetDlgItem(parent->m_hWnd, static_cast<int>(id)));
+}
+
+HWND CWnd::UnsubclassWindow() {
+    HWND wnd = m_hWnd;
+    Detach();
+    return wnd;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    UINT code = HIWORD(wParam), id = LOWORD(wParam);
+    for (const MsgMap* map = GetMessageMap(); map; map = map->base ? map->base() : nullptr) {
+        for (const MsgMapEntry* e = map->entries; e->message; ++e) {
+            if (e->message != message) continue;
+            if (message == WM_COMMAND && (e->code != code || id < e->idFirst || id > e->idLast)) continue;
+            *result = e->call(this, wParam, lParam);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_superProc) return ::CallWindowProcA(m_superProc, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() { return DefWindowProc(m_currentMsg.message, m_currentMsg.wParam, m_currentMsg.lParam); }
+
+void CWnd::PostNcDestroy() {}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+namespace {
+
+struct Broadcast {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+BOOL CALLBACK SendToChild(HWND child, LPARAM data) {
+    const Broadcast* b = reinterpret_cast<const Broadcast*>(data);
+    ::SendMessageA(child, b->message, b->wParam, b->lParam);
+    return TRUE;
+}
+
+}  // namespace
+
+void CWnd::SendMessageToDescendants(UINT m, WPARAM wp, LPARAM lp) const {
+    Broadcast b = {m, wp, lp};
+    ::EnumChildWindows(m_hWnd, &SendToChild, reinterpret_cast<LPARAM>(&b));
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) {
+    m_sysMenu.m_hMenu = ::GetSystemMenu(m_hWnd, revert);
+    return m_sysMenu.m_hMenu ? &m_sysMenu : nullptr;
+}

@@ -1,0 +1,18 @@
+#include "DataExchange.h"
+
+#include "CWnd.h"
+
+#include <vector>
+
+void DDX_Text(CDataExchange* dx, int id, CString& value) {
+    HWND control = dx->m_pDlgWnd->GetDlgItem(id);
+    if (!control) return;
+    if (!dx->m_bSaveAndValidate) {
+        ::SetWindowTextA(control, value);
+        return;
+    }
+    int n = ::GetWindowTextLengthA(control);
+    std::vector<char> text(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
+    ::GetWindowTextA(control, text.data(), static_cast<int>(text.size()));
+    value = text.data();
+}

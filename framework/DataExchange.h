@@ -1,0 +1,16 @@
+// Data exchange between a dialog's controls and its members.
+#pragma once
+
+#include "CString.h"
+
+class CWnd;
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* dlg, BOOL saveAndValidate) : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
+    CWnd* m_pDlgWnd;
+    BOOL m_bSaveAndValidate;  // TRUE: controls to members
+};
+
+// A control's text (a static text, an edit) and a string member.
+void DDX_Text(CDataExchange* dx, int id, CString& value);

@@ -1,0 +1,119 @@
+#include "GameApp.h"
+
+#include "FrameClock.h"
+#include "GameKindLib.h"
+#include "GameView.h"
+#include "Hollen.h"
+#include "MainFrame.h"
+#include "SplitterRules.h"
+#include "resource.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+CGameApp theApp;
+
+GameKindRecord g_gameKindRecord;
+int g_statsMode = 0;
+char g_startPageUrl[kGameKindStringSize];
+char g_aboutText[kGameKindStringSize];
+char g_helpDocument[kGameKindStringSize];
+
+HDC g_hdc = nullptr;
+CGameView* g_gameView = nullptr;
+int g_sceneReady = 0;
+
+namespace {
+
+template <size_t N>
+void Terminate(char (&buffer)[N]) {
+    buffer[N - 1] = '\0';
+}
+
+}  // namespace
+
+CGameApp::CGameApp() { g_splitterMetrics = MakeSplitterMetrics(GetVersion()); }
+
+BOOL CGameApp::InitInstance() {
+    // The side panel's chat output is a rich-edit control. (Its browser pane
+    // brings the control container with it.)
+    AfxInitRichEdit();
+
+    char share[260] = {};
+    unsigned long size = sizeof share;
+    if (!RegReadKeyStr("Share", nullptr, "Path", share, size)) return FALSE;
+    Terminate(share);
+
+    if (!g_gameKindLib.Load(share)) return FALSE;
+    IGameKindInfoHelper* kind = g_gameKindLib.GetHelper();
+    kind->GetKindInfo(kGameKindPool, &g_gameKindRecord, kGameKindRecordSize);
+    Terminate(g_gameKindRecord.title);
+    Terminate(g_gameKindRecord.folder);
+    g_statsMode = kind->GetKindInt(kGameKindPool, 2);
+    kind->GetKindString(kGameKindPool, 1, g_startPageUrl);
+    kind->GetKindString(kGameKindPool, 3, g_helpDocument);
+    kind->GetKindString(kGameKindPool, 2, g_aboutText);
+    Terminate(g_startPageUrl);
+    Terminate(g_helpDocument);
+    Terminate(g_aboutText);
+
+    CMainFrame* frame = new CMainFrame;
+
+    CString className;
+    className.LoadString(IDS_MAINCLASS);
+    WNDCLASSA wc;
+    if (!GetClassInfoA(m_hInstance, className, &wc)) {
+        std::memset(&wc, 0, sizeof wc);
+        wc.style = CS_SAVEBITS;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = m_hInstance;
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.lpszClassName = className;
+        if (!RegisterClassA(&wc)) {
+            delete frame;
+            AfxThrowResourceException();
+        }
+    }
+
+    if (!frame->Create(className, g_gameKindRecord.title, WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr,
+                       nullptr, 0, nullptr))
+        return FALSE;  // a frame whose window was made has deleted itself
+
+    m_pMainWnd = frame;
+    HICON icon = LoadIconA(m_hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
+    frame->SetIcon(icon, TRUE);
+    frame->SetIcon(icon, FALSE);
+    frame->ShowWindow(m_nCmdShow);
+    frame->UpdateWindow();
+    return TRUE;
+}
+
+BOOL CGameApp::OnIdle(LONG count) {
+    CWinApp::OnIdle(count);
+    RenderFrame();
+    Sleep(1);
+    return TRUE;
+}
+
+void TickFrame() {
+    StepFrameClock(GetTickCount());
+    // One game update when a tick has passed (CGameView::UpdateGame), then
+    // the held keys and the camera move by g_frameTicks (ApplyHeldKeys,
+    // g_camera.Advance): added with the game flow, input and camera.
+}
+
+void RenderFrame() {
+    if (!g_hdc) return;
+    TickFrame();
+    glClearColor(0.0f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    // Camera, table, cue, shadows, balls (BallMeshLevel), aim line, status
+    // text and overlay are drawn here by the scene's pieces.
+    glDisable(GL_DEPTH_TEST);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_LIGHTING);
+    glFlush();
+    g_gameView->PresentFrame();
+}
