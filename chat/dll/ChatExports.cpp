@@ -1,0 +1,56 @@
+#include "ChatExports.h"
+
+#include "CChatServer.h"
+#include "CMsgFilter.h"
+#include "ChatGlobals.h"
+
+#include <new>
+
+#if __has_include("ChatChannelManager.h")
+#include "ChatChannelManager.h"
+#define CHAT_HAVE_MANAGER 1
+#elif __has_include("CChatChannelManager.h")
+#include "CChatChannelManager.h"
+#define CHAT_HAVE_MANAGER 1
+#endif
+
+namespace {
+
+bool VersionAccepted(DWORD version) { return version <= kChatMaxVersion; }
+
+}  // namespace
+
+extern "C" int __cdecl CreateChatChannelManager(DWORD version, IChatChannelManager** out, IChannelSink* sink,
+                                                const char* dataDir) {
+    if (!VersionAccepted(version)) return 0;
+    SetChatDataDir(dataDir);
+#ifdef CHAT_HAVE_MANAGER
+    *out = new (std::nothrow) CChatChannelManager(sink, dataDir);
+#else
+    *out = nullptr;
+#endif
+    return 1;
+}
+
+extern "C" int __cdecl CreateChatServer(DWORD version, IChatServer** out, IChatServerSink* sink,
+                                        IMsgFilter* wordFilter, ITextSink* log) {
+    if (!VersionAccepted(version)) return 0;
+    // The first log sink given stays for the life of the library.
+    if (log && !g_log) g_log = log;
+    *out = new (std::nothrow) CChatServer(sink, wordFilter);
+    return 1;
+}
+
+// The view and its window come with the chat windows; until then no view can
+// be made, which the host sees as a failed initialisation.
+extern "C" int __cdecl CreateChatView(DWORD version, IChatView** out, IChatViewSink* sink, HWND host,
+                                      int reserved) {
+    if (!VersionAccepted(version)) return 0;
+    return 0;
+}
+
+extern "C" int __cdecl CreateMsgFilter(DWORD version, IMsgFilter** out) {
+    if (!VersionAccepted(version)) return 0;
+    *out = new (std::nothrow) CMsgFilter();
+    return 1;
+}
