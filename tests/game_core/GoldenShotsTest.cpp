@@ -1,0 +1,34 @@
+// Golden hashes of a fixed set of shots: the same values natively and in the
+// Windows build under Wine, at every optimisation level.
+#include "ShotCases.h"
+
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+#include "GoldenShots.inc"
+
+TEST(GoldenShots, HashesMatch) {
+    std::vector<ShotCase> shots = GoldenShots();
+    std::unique_ptr<CBall[]> balls(new CBall[16]);
+    std::unique_ptr<CGameTable> table(new CGameTable(balls.get()));
+    std::vector<uint64_t> hashes;
+    for (const ShotCase& c : shots) {
+        PrepareShot(*table, c);
+        table->SimulateShot(c.vx, c.vy);
+        g_spin = 0.0f;
+        hashes.push_back(ShotHash(*table));
+        // The table's lines, should the model ever be meant to change.
+        std::printf("    0x%016" PRIx64 "ull,  // %s\n", hashes.back(), c.name.c_str());
+    }
+    const size_t known = sizeof(kGoldenHashes) / sizeof(kGoldenHashes[0]);
+    ASSERT_EQ(shots.size(), known) << "the golden table lists every shot";
+    for (size_t k = 0; k < shots.size(); ++k)
+        EXPECT_EQ(hashes[k], kGoldenHashes[k]) << shots[k].name;
+}
+
+}  // namespace
