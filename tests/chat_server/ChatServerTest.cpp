@@ -549,3 +549,24 @@ TEST_F(ChatServerTest, HistoryCleanUpDropsTheLeastActive) {
     server->CleanIpRecord();
     EXPECT_TRUE(env.log.Logged("CleanIpRecord Warning -- not enough records,nRecordCount = 351"));
 }
+
+TEST_F(ChatServerTest, MarkupIsConvertedUnderTheSendersRights) {
+    BYTE all[80] = {0xFF, 0xFF, 0xFF, 0xFF};
+    BYTE onlyBold[80] = {0x04};
+    MachineID m{0, 1, 2, 3};
+    server->AddUser(1, 100, "a", 1, all, &m, 1);
+    server->AddUser(2, 200, "b", 2, onlyBold, &m, 1);
+    env.clock.Advance(6000);
+    auto calls = Say(1, "[b]hi[/b] [i]x[/i] &sfst;b&sfed;", false);
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text, "<b>hi</b> <i>x</i> [b]");
+    calls = Say(2, "[b]hi[/b] [i]x[/i]", false);
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text, "<b>hi</b> [i]x[/i]");
+    // New rights through SetUserInfo take effect on the next line.
+    server->SetUserInfo(2, all);
+    env.clock.Advance(3000);
+    calls = Say(2, "[i]x[/i]", false);
+    ASSERT_TRUE(Delivered(calls));
+    EXPECT_EQ(calls[0].text, "<i>x</i>");
+}
