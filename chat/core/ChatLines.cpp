@@ -1,0 +1,84 @@
+#include "ChatLines.h"
+
+#include "Gbk.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char kPrivateHead[] = "<font style='font-size:9pt' color = white>[";
+}
+
+std::string PrivateHeader(int hour, int minute, int second, const std::string& escapedName) {
+    char stamp[48];
+    std::snprintf(stamp, sizeof stamp, "%d:%d:%d] ", hour, minute, second);
+    return kPrivateHead + std::string(stamp) + escapedName + "<br></font>";
+}
+
+bool PrivateHeaderName(const char* html, std::string* escapedName) {
+    if (!html || std::strncmp(html, kPrivateHead, sizeof kPrivateHead - 1) != 0) return false;
+    const char* stampEnd = std::strstr(html + sizeof kPrivateHead - 1, "] ");
+    if (!stampEnd) return false;
+    const char* br = std::strstr(stampEnd, "<br>");
+    if (!br) return false;
+    escapedName->assign(stampEnd + 2, static_cast<size_t>(br - (stampEnd + 2)));
+    return true;
+}
+
+std::string EscapeHtmlText(const char* text) {
+    std::string out;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        switch (*p) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += *p; break;
+        }
+    }
+    return out;
+}
+
+std::string SpeakerLink(const char* name, int userNo, COLORREF colour) {
+    char head[160];
+    std::snprintf(head, sizeof head,
+                  "<a style = 'text-decoration:none' href = '%s%s:%d'><font color = '#%02x%02x%02x' "
+                  "style='font-size:9pt'>",
+                  "chatsink://", "user", userNo, static_cast<unsigned>(GetRValue(colour)),
+                  static_cast<unsigned>(GetGValue(colour)), static_cast<unsigned>(GetBValue(colour)));
+    std::string link = head;
+    std::string escaped = EscapeHtmlText(name);
+    static const char kTail[] = "</font></a>";
+    size_t room = CHAT_LINK_MAX - link.size() - (sizeof kTail - 1);
+    // Escapes are whole: cut only where a character and a reference end.
+    size_t cut = 0;
+    for (size_t i = 0; i < escaped.size();) {
+        size_t n = escaped[i] == '&' ? escaped.find(';', i) + 1 - i : gbk::CharLen(escaped.data(), escaped.size(), i);
+        if (cut + n > room) break;
+        cut += n;
+        i += n;
+    }
+    return link + escaped.substr(0, cut) + kTail;
+}
+
+void AppendHtmlBounded(std::string& line, const char* html, size_t len, size_t max) {
+    if (line.size() >= max || len == 0) return;
+    size_t room = max - line.size();
+    if (len <= room) {
+        line.append(html, len);
+        return;
+    }
+    size_t cut = gbk::CutLength(html, len, room);
+    // A tag left open by the cut would swallow whatever follows it.
+    const char* lt = nullptr;
+    for (size_t i = cut; i-- > 0;) {
+        if (html[i] == '>') break;
+        if (html[i] == '<') {
+            lt = html + i;
+            break;
+        }
+    }
+    if (lt) cut = static_cast<size_t>(lt - html);
+    line.append(html, cut);
+}
