@@ -31,12 +31,17 @@ int CFakeChannelSink::IsHighlighted(int id) {
 
 void CFakePrivateWindow::Destroy() {
     if (destroyCount) ++*destroyCount;
-    delete this;
+    destroyed = true;
 }
 
 void CFakePicturePicker::Destroy() {
     if (destroyed) *destroyed = true;
     delete this;
+}
+
+CFakeWindowFactory::~CFakeWindowFactory() {
+    SetChatWindowFactory(nullptr);
+    for (CFakePrivateWindow* w : windows) delete w;
 }
 
 IPrivateChatWindow* CFakeWindowFactory::CreatePrivateWindow(CChatChannel* channel) {
@@ -73,6 +78,6 @@ int CFakeWindowFactory::RunSpecialEditor(CEffectRegistry*, const ChatRights*, ch
 
 CFakePrivateWindow* CFakeWindowFactory::WindowOf(const void* channel) const {
     for (CFakePrivateWindow* w : windows)
-        if (w->channel == channel) return w;
+        if (w->channel == channel && !w->destroyed) return w;
     return nullptr;
 }

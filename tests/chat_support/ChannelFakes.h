@@ -60,6 +60,7 @@ public:
     std::vector<std::string> lines;
     int shows = 0, hides = 0;
     int* destroyCount = nullptr;
+    bool destroyed = false;  // kept until the factory goes, so tests may look
     void AddChatLine(const char* html, BOOL, int) override { lines.push_back(html); }
     void Show(BOOL show) override { show ? ++shows : ++hides; }
     void Destroy() override;
@@ -81,9 +82,9 @@ public:
 class CFakeWindowFactory : public IChatWindowFactory {
 public:
     CFakeWindowFactory() { SetChatWindowFactory(this); }
-    ~CFakeWindowFactory() { SetChatWindowFactory(nullptr); }
+    ~CFakeWindowFactory();
 
-    std::vector<CFakePrivateWindow*> windows;  // in the order made; owned by their channels
+    std::vector<CFakePrivateWindow*> windows;  // in the order made, destroyed ones too
     int windowsDestroyed = 0;
     CFakePicturePicker* picker = nullptr;
     bool pickerDestroyed = false;
@@ -98,6 +99,6 @@ public:
     int RunEmotionDialog(PhraseStore*, char* command, int size) override;
     int RunSpecialEditor(CEffectRegistry*, const ChatRights*, char* line, int size) override;
 
-    // The window made for channel, or NULL.
+    // The window made for channel and not destroyed, or NULL.
     CFakePrivateWindow* WindowOf(const void* channel) const;
 };
