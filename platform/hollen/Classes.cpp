@@ -1,22 +1,10 @@
 // Exported classes of the platform library. Their bodies report failure
-// until the server link, the emotion phrases and the bitmaps are built.
+// until the emotion phrases and the bitmaps are built; the server link is
+// in GameLink.cpp.
 #define HOLLEN_BUILD
 #include "Hollen.h"
 
 #include <cstring>
-
-struct CGameLink::Impl {};
-
-CGameLink::CGameLink() : m_impl(nullptr) {}
-CGameLink::~CGameLink() { CloseConnect(); }
-int CGameLink::ConnectServer(const char*, HWND) { return 0; }
-int CGameLink::SendCmd(unsigned char, const char*, int) { return -1; }
-int CGameLink::RecvCmd(unsigned char&, char*, int& length) {
-    length = 0;
-    return -1;
-}
-int CGameLink::IsConnectOK() { return 0; }
-void CGameLink::CloseConnect() {}
 
 CGetEmotion::CGetEmotion() : m_local(0) { m_myName[0] = '\0'; }
 CGetEmotion::~CGetEmotion() {}

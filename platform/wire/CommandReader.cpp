@@ -1,0 +1,69 @@
+#include "CommandReader.h"
+
+#include <cstring>
+
+bool AppendWireCommand(std::string& out, unsigned char command, const char* data, int length) {
+    if (length < 0 || length > kWireMaxData || (length > 0 && !data)) return false;
+    unsigned total = (unsigned)length + 1;
+    out.push_back((char)(total & 0xFF));
+    out.push_back((char)(total >> 8));
+    out.push_back((char)command);
+    out.append(data ? data : "", (size_t)length);
+    return true;
+}
+
+CCommandReader::CCommandReader() : m_start(0), m_next(0), m_broken(false) {}
+
+bool CCommandReader::Append(const char* bytes, size_t n) {
+    if (m_broken) return false;
+    // Drop what was read before the buffer grows again.
+    if (m_start > 0 && m_start * 2 >= m_buf.size()) {
+        m_buf.erase(0, m_start);
+        m_next -= m_start;
+        m_start = 0;
+    }
+    m_buf.append(bytes, n);
+    // Check every length field as soon as it has arrived: a broken stream
+    // stops the link at once, whatever waits ahead of the bad field.
+    while (m_next + 2 <= m_buf.size()) {
+        unsigned total = (unsigned char)m_buf[m_next] | ((unsigned char)m_buf[m_next + 1] << 8);
+        if (total == 0 || total > (unsigned)kWireMaxData + 1) {
+            m_broken = true;
+            return false;
+        }
+        m_next += 2 + total;
+    }
+    return true;
+}
+
+int CCommandReader::WaitingLength() const {
+    size_t have = m_buf.size() - m_start;
+    if (m_broken || have < 2) return -1;
+    unsigned total = (unsigned char)m_buf[m_start] | ((unsigned char)m_buf[m_start + 1] << 8);
+    if (have < 2 + (size_t)total) return -1;
+    return (int)total - 1;
+}
+
+bool CCommandReader::HasCommand() const { return WaitingLength() >= 0; }
+
+bool CCommandReader::Pop(unsigned char& command, char* data, int& length) {
+    int n = WaitingLength();
+    if (n < 0) return false;
+    command = (unsigned char)m_buf[m_start + 2];
+    if (n > 0) std::memcpy(data, m_buf.data() + m_start + kWireHeaderSize, (size_t)n);
+    length = n;
+    m_start += kWireHeaderSize + (size_t)n;
+    if (m_start == m_buf.size()) {
+        m_buf.clear();
+        m_next -= m_start;
+        m_start = 0;
+    }
+    return true;
+}
+
+void CCommandReader::Clear() {
+    m_buf.clear();
+    m_start = 0;
+    m_next = 0;
+    m_broken = false;
+}

@@ -1,0 +1,38 @@
+// The platform link's wire format: each command is a little-endian u16
+// length L (1 + data length), the command byte, then the data. The reader
+// puts commands back together from whatever pieces the socket delivers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+const int kWireMaxData = 4096;
+const int kWireHeaderSize = 3;  // u16 length, command byte
+
+// Appends one command to out; false (nothing appended) for a length outside 0..kWireMaxData.
+bool AppendWireCommand(std::string& out, unsigned char command, const char* data, int length);
+
+class CCommandReader {
+public:
+    CCommandReader();
+
+    // Takes received bytes. Returns false once the stream is broken (a length
+    // field of 0 or above 1 + kWireMaxData); nothing more is taken then.
+    bool Append(const char* bytes, size_t n);
+    bool IsBroken() const { return m_broken; }
+
+    // A whole command waits.
+    bool HasCommand() const;
+    // Data length of the waiting command, -1 when none waits.
+    int WaitingLength() const;
+    // Copies the waiting command out and removes it; data must hold WaitingLength() bytes.
+    bool Pop(unsigned char& command, char* data, int& length);
+
+    void Clear();
+
+private:
+    std::string m_buf;
+    size_t m_start;  // first unread byte of m_buf
+    size_t m_next;   // next length field not yet checked (may lie beyond m_buf)
+    bool m_broken;
+};

@@ -1,0 +1,361 @@
+#include "GameRoom.h"
+
+#include "SafeLinkFrame.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// "玩家" in GBK: the names the server gives are what the client shows.
+const char kNamePrefix[] = "\xCD\xE6\xBC\xD2";
+
+const unsigned char kLookOnNotice = 0xC2;
+const unsigned char kLookOnChanged = 0x89;
+const unsigned char kFromServer = 0xFF;
+
+void PutWord(std::string& s, WORD w) {
+    s.push_back((char)LOBYTE(w));
+    s.push_back((char)HIBYTE(w));
+}
+
+void PutDword(std::string& s, DWORD d) {
+    for (int i = 0; i < 4; ++i) s.push_back((char)((d >> (8 * i)) & 0xFF));
+}
+
+WORD GetWord(const std::string& s, size_t at) {
+    return (WORD)((unsigned char)s[at] | ((unsigned char)s[at + 1] << 8));
+}
+
+int32_t GetInt(const std::string& s, size_t at) {
+    DWORD d = 0;
+    for (int i = 3; i >= 0; --i) d = (d << 8) | (unsigned char)s[at + (size_t)i];
+    return (int32_t)d;
+}
+
+std::string Describe(const UserRecord& r) {
+    char line[96];
+    std::snprintf(line, sizeof line, "id %u seat %d status %u", (unsigned)r.id, (int)r.seat, (unsigned)r.status);
+    return line;
+}
+
+}  // namespace
+
+CGameRoom::CGameRoom(IRoomOutput& out, const RoomOptions& options) : m_out(out), m_options(options) {}
+
+CGameRoom::Member* CGameRoom::FindByConn(int conn) {
+    for (Member& m : m_members)
+        if (m.conn == conn && conn >= 0) return &m;
+    return nullptr;
+}
+
+CGameRoom::Member* CGameRoom::FindById(WORD id) {
+    for (Member& m : m_members)
+        if (m.record.id == id) return &m;
+    return nullptr;
+}
+
+CGameRoom::Member* CGameRoom::Player(int seat) {
+    for (Member& m : m_members)
+        if (m.record.seat == seat && m.record.status != UserLookingOn) return &m;
+    return nullptr;
+}
+
+WORD CGameRoom::FreeId() const {
+    for (WORD id = 1; id < kServerUserIdLimit; ++id) {
+        bool used = false;
+        for (const Member& m : m_members) used = used || m.record.id == id;
+        if (!used) return id;
+    }
+    return kNoUser;
+}
+
+void CGameRoom::SendTo(const Member& m, unsigned char command, const void* payload, int length) {
+    if (m.conn >= 0) m_out.Send(m.conn, command, payload, length);
+}
+
+void CGameRoom::SendAll(unsigned char command, const void* payload, int length, const Member* except) {
+    for (const Member& m : m_members)
+        if (&m != except) SendTo(m, command, payload, length);
+}
+
+void CGameRoom::SendId(const Member& to, unsigned char command, WORD id) {
+    unsigned char p[2] = {LOBYTE(id), HIBYTE(id)};
+    SendTo(to, command, p, 2);
+}
+
+void CGameRoom::SendIdAll(unsigned char command, WORD id, const Member* except) {
+    unsigned char p[2] = {LOBYTE(id), HIBYTE(id)};
+    SendAll(command, p, 2, except);
+}
+
+void CGameRoom::OnJoin(int conn) {
+    // During a game a newcomer takes the place of a player who dropped.
+    Member* back = nullptr;
+    if (m_gameRunning) {
+        for (Member& m : m_members)
+            if (m.conn < 0) back = back ? back : &m;
+    }
+    if (back) {
+        back->conn = conn;
+        back->record.status = UserPlaying;
+    } else {
+        WORD id = FreeId();
+        if (id == kNoUser) {
+            m_out.Log(conn, "room full: closed");
+            m_out.Close(conn);
+            return;
+        }
+        Member m;
+        m.conn = conn;
+        std::memset(&m.record, 0, sizeof m.record);
+        m.record.id = id;
+        std::snprintf(m.record.name, sizeof m.record.name, "%s%u", kNamePrefix, (unsigned)id);
+        m.record.latency = kReportedLatency;
+        m.record.seat = 0;
+        m.record.status = UserLookingOn;
+        for (int seat = 0; seat < kTableSeats; ++seat) {
+            if (!Player(seat)) {
+                m.record.seat = (signed char)seat;
+                m.record.status = UserSeated;
+                break;
+            }
+        }
+        if (m.record.status == UserLookingOn) {
+            const Member* watched = Player(0);
+            std::memcpy(m.record.watchedName, watched->record.name, sizeof m.record.watchedName);
+        }
+        m_members.push_back(m);
+        back = &m_members.back();
+    }
+    const Member& me = *back;
+    MyUserRecord mine;
+    std::memset(&mine, 0, sizeof mine);
+    mine.id = me.record.id;
+    std::memcpy(mine.name, me.record.name, sizeof mine.name);
+    SendTo(me, 1, &mine, sizeof mine);
+    for (const Member& m : m_members)
+        if (&m != &me) SendTo(me, 2, &m.record, sizeof m.record);
+    SendTo(me, 2, &me.record, sizeof me.record);
+    SendTo(me, 30, nullptr, 0);
+    if (me.record.status == UserPlaying) {
+        SendIdAll(5, me.record.id, &me);
+        m_out.Log(conn, "back: " + Describe(me.record));
+    } else {
+        SendAll(2, &me.record, sizeof me.record, &me);
+        m_out.Log(conn, "joined: " + Describe(me.record));
+    }
+    if (m_options.noise) SendNoise(conn);
+    for (int i = 0; i < m_options.burst; ++i) {
+        std::string p;
+        PutDword(p, (DWORD)i);
+        SendTo(me, 13, p.data(), (int)p.size());
+    }
+}
+
+// Commands a client must drop without any effect, and frames its link refuses.
+void CGameRoom::SendNoise(int conn) {
+    Member* me = FindByConn(conn);
+    if (!me) return;
+    auto send = [&](unsigned char command, const std::string& p) { m_out.Send(conn, command, p.data(), (int)p.size()); };
+    std::string id;
+    PutWord(id, me->record.id);
+    const char* any = "\x01\x02\x03\x04\x05\x06\x07";
+
+    for (int command : {0, 13, 42, 100, 238, 239, 255}) send((unsigned char)command, std::string(any, 5));
+    send(20, id + "xyz");
+    send(20, id);  // needs more than the id
+    // Fixed lengths one byte off.
+    std::string my((const char*)&me->record, 34);
+    send(1, my.substr(0, 33));
+    send(1, my + "x");
+    std::string rec((const char*)&me->record, sizeof me->record);
+    send(2, rec.substr(0, 94));
+    send(2, rec + "x");
+    send(6, id.substr(0, 1));
+    send(6, id + "x");
+    send(10, id + std::string(19, '\x09'));
+    send(10, id + std::string(21, '\x09'));
+    send(34, id + std::string(3, '\0'));
+    send(34, id + std::string(5, '\0'));
+    send(36, id.substr(0, 1));
+    send(36, id + "\x02\x02");
+    send(15, id + std::string("\xFF\xFF\x10\x20", 4));  // 6 bytes needs a seventh
+    // Ids nobody has, or that no client accepts.
+    for (WORD bad : {(WORD)0xFFFF, (WORD)2000, (WORD)1999}) {
+        std::string b;
+        PutWord(b, bad);
+        for (int command : {3, 4, 5, 6, 7, 8, 9}) send((unsigned char)command, b);
+        send(34, b + std::string(4, '\0'));
+    }
+    send(3, id.substr(0, 1));
+    // Member records no client keeps: a duplicate, bad ids and seats, an unterminated name.
+    send(2, rec);
+    UserRecord r = me->record;
+    r.id = 2000;
+    send(2, std::string((const char*)&r, sizeof r));
+    r = me->record;
+    r.id = (WORD)(FreeId() + 100);
+    for (signed char seat : {(signed char)-1, (signed char)4}) {
+        r.seat = seat;
+        send(2, std::string((const char*)&r, sizeof r));
+    }
+    r.seat = 0;
+    std::memset(r.name, 'N', sizeof r.name);
+    send(2, std::string((const char*)&r, sizeof r));
+    // A detail record whose length field is not its length.
+    std::string detail(80, '\0');
+    detail[0] = 79;
+    detail[2] = (char)LOBYTE(me->record.id);
+    detail[3] = (char)HIBYTE(me->record.id);
+    send(41, detail);
+    // Game data from a seat nobody plays, or too short.
+    send(17, std::string("\x06\x01", 2) + std::string(12, '\0'));
+    send(17, std::string("\xFF", 1));
+    // Frames too short to carry a key word.
+    m_out.SendRaw(conn, 15, nullptr, 0);
+    m_out.SendRaw(conn, 15, "\x01", 1);
+}
+
+void CGameRoom::OnCommand(int conn, unsigned char command, const std::string& p) {
+    Member* m = FindByConn(conn);
+    if (!m) return;
+    switch (command) {
+    case 11:
+        OnReady(*m);
+        break;
+    case 16:
+        OnChat(*m, p);
+        break;
+    case 18:
+        OnGameData(*m, p);
+        break;
+    case 19:
+        OnLookOnList(*m, p);
+        break;
+    case 21:
+        Leave(conn, "went to the lobby");
+        m_out.Close(conn);
+        break;
+    case 33:
+        OnNetworkCheck(*m, p);
+        break;
+    case 35:
+        OnKick(*m, p);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameRoom::OnReady(Member& m) {
+    if (m.record.status != UserSeated) return;
+    m.record.status = UserReady;
+    SendIdAll(6, m.record.id);
+}
+
+void CGameRoom::OnChat(Member& m, const std::string& p) {
+    // u16 target, 3 colour bytes, text; relayed as 15 with the sender in front.
+    if (p.size() < 5 || p.size() + 2 > (size_t)kSafeLinkMaxPayload) return;
+    WORD target = GetWord(p, 0);
+    std::string line;
+    PutWord(line, m.record.id);
+    line += p;
+    if (target == kNoUser) {
+        SendAll(15, line.data(), (int)line.size());
+        return;
+    }
+    Member* to = FindById(target);
+    if (!to || to->conn < 0) return;
+    SendTo(*to, 15, line.data(), (int)line.size());
+    if (to != &m) SendTo(m, 15, line.data(), (int)line.size());
+}
+
+void CGameRoom::OnNetworkCheck(Member& m, const std::string& p) {
+    if (p.size() != 2) return;
+    const Member* who = FindById(GetWord(p, 0));
+    if (!who) return;
+    std::string reply;
+    PutWord(reply, who->record.id);
+    PutDword(reply, who->record.latency);
+    SendTo(m, 34, reply.data(), (int)reply.size());
+}
+
+void CGameRoom::OnKick(Member& m, const std::string& p) {
+    if (p.size() != 2) return;
+    // Only a seated player may kick, and not during a game.
+    if (m.record.status != UserSeated && m.record.status != UserReady) return;
+    Member* victim = FindById(GetWord(p, 0));
+    if (!victim || victim == &m || victim->conn < 0) return;
+    int conn = victim->conn;
+    std::string refused;
+    PutWord(refused, m.record.id);
+    refused.push_back(2);  // reason: the table's owner kicked you
+    SendTo(*victim, 36, refused.data(), (int)refused.size());
+    SendTo(*victim, 3, p.data(), 2);
+    Leave(conn, "kicked");
+    m_out.Close(conn);
+}
+
+void CGameRoom::SendLookOnPermission(const Member& from, WORD id, signed char allow) {
+    std::string notice;
+    notice.push_back((char)kFromServer);
+    notice.push_back((char)kLookOnChanged);
+    PutWord(notice, id);
+    notice.append(2, '\0');
+    notice.push_back((char)allow);
+    SendAll(17, notice.data(), (int)notice.size(), &from);
+}
+
+void CGameRoom::OnLookOnList(Member& m, const std::string& p) {
+    // u16 n, n ids, then the notice {0xC2, allow, s32 1}.
+    if (p.size() < 2) return;
+    size_t n = GetWord(p, 0);
+    if (n == 0 || p.size() != 2 * n + 8) return;
+    size_t notice = 2 + 2 * n;
+    if ((unsigned char)p[notice] != kLookOnNotice || GetInt(p, notice + 2) != 1) return;
+    signed char allow = (signed char)p[notice + 1];
+    for (size_t i = 0; i < n; ++i) {
+        Member* looker = FindById(GetWord(p, 2 + 2 * i));
+        // Only the lookers-on of the sender's own seat.
+        if (looker && looker->record.status == UserLookingOn && looker->record.seat == m.record.seat &&
+            m.record.status != UserLookingOn)
+            SendLookOnPermission(m, looker->record.id, allow);
+    }
+}
+
+void CGameRoom::OnGameData(Member& m, const std::string& p) {
+    if (p.empty()) return;
+    unsigned char type = (unsigned char)p[0];
+    if (type == kLookOnNotice) {
+        // A player's own permission for all its lookers-on: {0xC2, allow, s32 -1}.
+        if (p.size() == 6 && GetInt(p, 2) == -1 && m.record.status != UserLookingOn)
+            SendLookOnPermission(m, m.record.id, (signed char)p[1]);
+        return;
+    }
+}
+
+void CGameRoom::Leave(int conn, const char* why) {
+    Member* m = FindByConn(conn);
+    if (!m) return;
+    if (m_gameRunning && m->record.status == UserPlaying) {
+        // Kept in its seat for its return.
+        m->conn = -1;
+        m->record.status = UserOffline;
+        SendIdAll(4, m->record.id);
+        m_out.Log(conn, std::string("dropped during the game: ") + why);
+    } else {
+        WORD id = m->record.id;
+        m_out.Log(conn, std::string("left: ") + why + ", " + Describe(m->record));
+        m_members.erase(m_members.begin() + (m - m_members.data()));
+        SendIdAll(3, id);
+    }
+    bool anyone = false;
+    for (const Member& x : m_members) anyone = anyone || x.conn >= 0;
+    if (!anyone) {
+        m_members.clear();
+        m_gameRunning = false;
+    }
+}
+
+void CGameRoom::OnClosed(int conn) { Leave(conn, "connection closed"); }

@@ -1,0 +1,76 @@
+// The stand-in server's room: one table of two seats, its members and their
+// commands. Connections are numbers; what the room sends, closes and logs
+// goes through IRoomOutput, so the room runs without sockets in tests.
+#pragma once
+
+#include "UserRecords.h"
+#include "WinTypes.h"
+
+#include <string>
+#include <vector>
+
+class IRoomOutput {
+public:
+    virtual ~IRoomOutput() {}
+    // One keyed command to a connection.
+    virtual void Send(int conn, unsigned char command, const void* payload, int length) = 0;
+    // A command whose data block goes out as it stands, without a key word.
+    virtual void SendRaw(int conn, unsigned char command, const void* data, int length) = 0;
+    // Closes the connection once what was sent to it has been written.
+    virtual void Close(int conn) = 0;
+    // One line about a connection's event.
+    virtual void Log(int conn, const std::string& line) = 0;
+};
+
+struct RoomOptions {
+    bool noise = false;  // after joining, commands the client must ignore and malformed frames
+    int burst = 0;       // after joining, this many commands 13 carrying their u32 index
+};
+
+const int kTableSeats = 2;
+const WORD kServerUserIdLimit = 512;  // ids the server hands out are below this
+const WORD kReportedLatency = 20;     // what the server answers for a network check
+
+class CGameRoom {
+public:
+    CGameRoom(IRoomOutput& out, const RoomOptions& options);
+
+    // The connection's key exchange has arrived: it joins the room.
+    void OnJoin(int conn);
+    void OnCommand(int conn, unsigned char command, const std::string& payload);
+    // The connection is gone (closed by the client, lost, or closed by us).
+    void OnClosed(int conn);
+
+    struct Member {
+        int conn;            // -1 while a player is offline during a game
+        UserRecord record;
+    };
+    const std::vector<Member>& Members() const { return m_members; }
+    bool GameRunning() const { return m_gameRunning; }
+
+private:
+    Member* FindByConn(int conn);
+    Member* FindById(WORD id);
+    Member* Player(int seat);
+    WORD FreeId() const;
+
+    void SendTo(const Member& m, unsigned char command, const void* payload, int length);
+    void SendAll(unsigned char command, const void* payload, int length, const Member* except = nullptr);
+    void SendId(const Member& to, unsigned char command, WORD id);
+    void SendIdAll(unsigned char command, WORD id, const Member* except = nullptr);
+    void SendNoise(int conn);
+    void Leave(int conn, const char* why);
+
+    void OnReady(Member& m);
+    void OnChat(Member& m, const std::string& p);
+    void OnLookOnList(Member& m, const std::string& p);
+    void OnGameData(Member& m, const std::string& p);
+    void OnNetworkCheck(Member& m, const std::string& p);
+    void OnKick(Member& m, const std::string& p);
+    void SendLookOnPermission(const Member& from, WORD id, signed char allow);
+
+    IRoomOutput& m_out;
+    RoomOptions m_options;
+    std::vector<Member> m_members;   // in order of arrival
+    bool m_gameRunning = false;
+};
