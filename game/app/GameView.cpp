@@ -1,6 +1,7 @@
 #include "GameView.h"
 
 #include "GameApp.h"
+#include "Textures.h"
 #include "resource.h"
 
 #include <GL/gl.h>
@@ -68,6 +69,7 @@ int CGameView::CreateGLContext() {
     if (!format || !SetPixelFormat(dc, format, &pfd)) return 0;
     g_hglrc = wglCreateContext(dc);
     if (!g_hglrc || !g_clientDC->MakeCurrent(g_hglrc)) return 0;
+    if (!LoadTextures()) return 0;
     OnSize(0, 0, 0);
     return 1;
 }

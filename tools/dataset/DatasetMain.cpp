@@ -1,0 +1,39 @@
+// Writes the game's data files into the lobby's shared folder:
+//   brevant-dataset SHARED-FOLDER [FONT]
+// So far: the ball textures and the overlay images in "Quenmar16".
+#include "DatasetParts.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+const char kDefaultFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
+
+bool MakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
+    std::fprintf(stderr, "brevant-dataset: cannot make %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: brevant-dataset SHARED-FOLDER [FONT]\n");
+        return 2;
+    }
+    std::string share = argv[1];
+    TextPainter text;
+    if (!text.Open(argc > 2 ? argv[2] : kDefaultFont)) {
+        std::fprintf(stderr, "brevant-dataset: %s\n", text.Error().c_str());
+        return 1;
+    }
+    std::string textures = share + "/Quenmar16";
+    if (!MakeFolder(share) || !MakeFolder(textures)) return 1;
+    if (!WriteBallTextures(textures, text) || !WriteOverlayImages(textures, text)) return 1;
+    return 0;
+}
