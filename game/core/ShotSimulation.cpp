@@ -179,11 +179,6 @@ inline bool FarFromPockets(float ax, float ay) { return ax <= 16.0f && ay <= 8.4
 
 inline bool Still(const BallVelocity& v) { return v.vx == 0.0f && v.vy == 0.0f; }
 
-struct StepState {
-    BallPosition pos[kBallCount];
-    BallVelocity vel[kBallCount];
-};
-
 }  // namespace
 
 void CGameTable::CollideBalls(BallPosition* a, BallPosition* b, int ia, int ib) {
@@ -326,7 +321,7 @@ void CGameTable::SimulateShot(float vx, float vy) {
     int rails = m_shotResult.railCount;
 
     ShotSoundEvent ballEvents[kBallCount * (kBallCount - 1) / 2];
-    StepState before;
+    BallVelocity velocityBefore[kBallCount];
 
     for (int s = 0; s < steps; ++s) {
         const int frame = s * kFramesPerUnit / q;
@@ -334,8 +329,7 @@ void CGameTable::SimulateShot(float vx, float vy) {
         int ballEventCount = 0;
         int cushionEvents = 0;
         const int railsBefore = rails;
-        std::memcpy(before.pos, m_prevPos, sizeof(before.pos));
-        std::memcpy(before.vel, m_velocity, sizeof(before.vel));
+        std::memcpy(velocityBefore, m_velocity, sizeof(velocityBefore));
 
         // 1. Integration.
         for (int i = 0; i < kBallCount; ++i) {
@@ -354,16 +348,29 @@ void CGameTable::SimulateShot(float vx, float vy) {
                 cur.z = F(prev.z * sinkFactor);
         }
 
-        // 2. Ball-ball contacts, pair by pair.
+        // 2. Ball-ball contacts, pair by pair. Bit i of `on` marks ball i on
+        // the table, of `moves` a ball with a velocity; a pair of two balls
+        // without velocity is only looked at for the cue ball's first touch.
+        uint32_t on = 0, moves = 0;
+        for (int i = 0; i < kBallCount; ++i) {
+            if (m_curPos[i].x != kOffTable)
+                on |= 1u << i;
+            if (!Still(m_velocity[i]))
+                moves |= 1u << i;
+        }
         for (int i = 0; i < kBallCount - 1; ++i) {
-            if (m_curPos[i].x == kOffTable)
+            if (!(on >> i & 1u))
                 continue;
-            for (int j = i + 1; j < kBallCount; ++j) {
-                if (m_curPos[j].x == kOffTable)
-                    continue;
-                bool bothStill = Still(m_velocity[i]) && Still(m_velocity[j]);
-                if (bothStill && !(i == 0 && m_shotResult.firstTouched == kNoBall))
-                    continue;
+            uint32_t rest = on & ~((2u << i) - 1u);
+            while (rest != 0) {
+                const bool iMoves = (moves >> i & 1u) != 0;
+                const bool seekFirst = i == 0 && m_shotResult.firstTouched == kNoBall;
+                const uint32_t candidates = (iMoves || seekFirst) ? rest : (rest & moves);
+                if (candidates == 0)
+                    break;
+                const int j = __builtin_ctz(candidates);
+                rest &= ~((2u << j) - 1u);
+                const bool bothStill = !iMoves && !(moves >> j & 1u);
                 const BallPosition& pi = m_curPos[i];
                 const BallPosition& pj = m_curPos[j];
                 double ddx = static_cast<double>(pi.x) - pj.x;
@@ -376,8 +383,13 @@ void CGameTable::SimulateShot(float vx, float vy) {
                         CollideCueBall(&m_curPos[0], &m_curPos[j], 0, j);
                     else
                         CollideBalls(&m_curPos[i], &m_curPos[j], i, j);
+                    moves &= ~((1u << i) | (1u << j));
+                    if (!Still(m_velocity[i]))
+                        moves |= 1u << i;
+                    if (!Still(m_velocity[j]))
+                        moves |= 1u << j;
                 }
-                if (i == 0 && m_shotResult.firstTouched == kNoBall)
+                if (seekFirst)
                     m_shotResult.firstTouched = static_cast<uint8_t>(j);
                 const BallVelocity& vi = m_velocity[i];
                 if (std::fabs(vi.vx) > kEventSpeed || std::fabs(vi.vy) > kEventSpeed)
@@ -440,6 +452,11 @@ void CGameTable::SimulateShot(float vx, float vy) {
         if (moving)
             m_frameCount = frame + 1 < kMaxFrames - 1 ? frame + 1 : kMaxFrames - 1;
 
+        // A step that left the state as it found it repeats until the end:
+        // m_prevPos still holds the positions the step started from.
+        const bool fixedPoint = !moving && std::memcmp(m_prevPos, m_curPos, sizeof(m_prevPos)) == 0 &&
+                                std::memcmp(velocityBefore, m_velocity, sizeof(velocityBefore)) == 0;
+
         // 8. The current positions start the next step.
         std::memcpy(m_prevPos, m_curPos, sizeof(m_prevPos));
 
@@ -448,9 +465,7 @@ void CGameTable::SimulateShot(float vx, float vy) {
         for (int e = 0; e < cushionEvents; ++e)
             m_shotEvents.Push(ShotSoundEvent{frame, SHOT_EVENT_CUSHION, 0});
 
-        // A step that left the state as it found it repeats until the end.
-        if (std::memcmp(before.pos, m_prevPos, sizeof(before.pos)) == 0 &&
-            std::memcmp(before.vel, m_velocity, sizeof(before.vel)) == 0) {
+        if (fixedPoint) {
             const int railStep = rails - railsBefore;
             for (int t = s + 1; t < steps; ++t) {
                 const int f = t * kFramesPerUnit / q;
@@ -463,8 +478,6 @@ void CGameTable::SimulateShot(float vx, float vy) {
                 }
                 for (int e = 0; e < cushionEvents; ++e)
                     m_shotEvents.Push(ShotSoundEvent{f, SHOT_EVENT_CUSHION, 0});
-                if (moving)
-                    m_frameCount = f + 1 < kMaxFrames - 1 ? f + 1 : kMaxFrames - 1;
                 rails += railStep;
                 if (rails > 0xFFFF)
                     rails = 0xFFFF;
