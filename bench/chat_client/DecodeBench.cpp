@@ -17,8 +17,7 @@ std::string FullOfCodes() {
     return s;
 }
 
-void BM_DecodeFullLine(benchmark::State& state) {
-    const std::string line = FullOfCodes();
+void RunDecode(benchmark::State& state, const std::string& line) {
     ChatRights rights{{0xFFFFF, 0, 0, 0}};
     char text[1064];
     for (auto _ : state) {
@@ -27,18 +26,12 @@ void BM_DecodeFullLine(benchmark::State& state) {
         benchmark::DoNotOptimize(text);
     }
 }
+
+void BM_DecodeFullLine(benchmark::State& state) { RunDecode(state, FullOfCodes()); }
 BENCHMARK(BM_DecodeFullLine);
 
-void BM_DecodePlainLine(benchmark::State& state) {
-    const std::string line(1063, 'a');
-    ChatRights rights{{0xFFFFF, 0, 0, 0}};
-    char text[1064];
-    for (auto _ : state) {
-        std::memcpy(text, line.c_str(), line.size() + 1);
-        g_effectRegistry.Decode(text, &rights, sizeof text);
-        benchmark::DoNotOptimize(text);
-    }
-}
+// The common case: a line with no code at all.
+void BM_DecodePlainLine(benchmark::State& state) { RunDecode(state, std::string(1063, 'a')); }
 BENCHMARK(BM_DecodePlainLine);
 
 }  // namespace

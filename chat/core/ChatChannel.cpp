@@ -23,20 +23,6 @@ const char kNotUnderstoodHead[] = "<font color = '#ff0000'>***抱歉，看不懂
 const char kNotUnderstoodTail[] = " ***</font>";
 const char kHistoryFolder[] = "chathistory";
 
-// Escaped text cut so that it fits in room bytes, references kept whole.
-std::string EscapedWithin(const char* text, size_t room) {
-    std::string out;
-    size_t len = text ? std::strlen(text) : 0;
-    for (size_t i = 0; i < len;) {
-        size_t n = gbk::CharLen(text, len, i);
-        std::string piece = n == 1 ? EscapeHtmlText(std::string(1, text[i]).c_str()) : std::string(text + i, n);
-        if (out.size() + piece.size() > room) break;
-        out += piece;
-        i += n;
-    }
-    return out;
-}
-
 }  // namespace
 
 CChatChannel::CChatChannel(IChannelSink* sink, IChatView* view) {
@@ -303,7 +289,7 @@ void CChatChannel::ShowVerbPage(int page) {
 
 void CChatChannel::ShowNotUnderstood(const char* text) {
     const size_t fixed = sizeof kNotUnderstoodHead - 1 + sizeof kNotUnderstoodTail - 1;
-    std::string notice = kNotUnderstoodHead + EscapedWithin(text, CHAT_SHOWN_LINE_MAX - fixed) + kNotUnderstoodTail;
+    std::string notice = kNotUnderstoodHead + EscapeHtmlText(text, CHAT_SHOWN_LINE_MAX - fixed) + kNotUnderstoodTail;
     Display(notice.c_str(), TRUE, 0);
 }
 

@@ -299,10 +299,9 @@ void CChatChannelManager::OnMembership(const ReceivedChatPacket& p) {
 }
 
 void CChatChannelManager::OnNotice(const ReceivedChatPacket& p) {
-    std::string line = "<font color = red>";
-    std::string escaped = EscapeHtmlText(p.text);
-    AppendHtmlBounded(line, escaped.data(), escaped.size(), CHAT_SHOWN_LINE_MAX - 11);
-    line += "</font><br>";
+    static const char kHead[] = "<font color = red>", kTail[] = "</font><br>";
+    std::string line = kHead + EscapeHtmlText(p.text, CHAT_SHOWN_LINE_MAX - (sizeof kHead - 1) - (sizeof kTail - 1)) +
+                       kTail;
     if (p.set.count < 1) {
         if (m_pPublicChannel) m_pPublicChannel->ShowMessage(line.c_str(), static_cast<int>(line.size()));
         return;

@@ -1,6 +1,6 @@
 #include "ChatEncoding.h"
 
-#include "BoundedText.h"
+#include "ChatString.h"
 #include "EffectRegistry.h"
 #include "Gbk.h"
 
@@ -8,12 +8,6 @@
 #include <cstring>
 
 namespace {
-
-const char* AngleEscape(char c) {
-    if (c == '<') return "&lt;";
-    if (c == '>') return "&gt;";
-    return nullptr;
-}
 
 const char* BracketEscape(char c) {
     if (c == '[') return "&sfst;";
@@ -47,26 +41,11 @@ bool PutChar(const char* in, size_t n, char* out, size_t* w, size_t end, Escape 
 
 }  // namespace
 
-size_t EscapeAngleBytes(const char* in, char* out, size_t outSize) {
-    if (!out || outSize == 0) return 0;
-    size_t w = 0;
-    if (in) {
-        size_t len = std::strlen(in);
-        for (size_t i = 0; i < len;) {
-            size_t n = gbk::CharLen(in, len, i);
-            if (!PutChar(in + i, n, out, &w, outSize - 1, AngleEscape)) break;
-            i += n;
-        }
-    }
-    out[w] = '\0';
-    return w;
-}
-
 size_t EncodeChatLine(const char* text, int size, COLORREF colour, const ChatRights* rights, char* out,
                       size_t capacity) {
     if (!out || capacity == 0) return 0;
     char escaped[CHAT_TYPED_SIZE];
-    EscapeAngleBytes(text, escaped, sizeof escaped);
+    EscapeAngles(text, escaped, sizeof escaped);
 
     char head[64];
     int headLen = std::snprintf(head, sizeof head, "[size=%d][color=#%02x%02x%02x]", size,

@@ -9,11 +9,6 @@
 // Sizes of the client's working copy of a typed line and of the encoded line.
 enum { CHAT_TYPED_SIZE = 1000, CHAT_LINE_SIZE = 4090 };
 
-// Copies in to out with every "<" byte as "&lt;" and every ">" byte as
-// "&gt;", stopping before the first character whose escaped form would not
-// fit (outSize counts the terminator).  Returns the length written.
-size_t EscapeAngleBytes(const char* in, char* out, size_t outSize);
-
 // Encodes a typed line: angle brackets escaped, the size and colour codes
 // around it, typed brackets written "&sfst;" and "&sfed;", codes written
 // "&ctst"/"&cted" turned into brackets, and the codes rights do not allow

@@ -1,6 +1,9 @@
 #include "ChatLines.h"
 
+#include "ChatString.h"
 #include "Gbk.h"
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstring>
@@ -25,18 +28,10 @@ bool PrivateHeaderName(const char* html, std::string* escapedName) {
     return true;
 }
 
-std::string EscapeHtmlText(const char* text) {
-    std::string out;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        switch (*p) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += *p; break;
-        }
-    }
+std::string EscapeHtmlText(const char* text, size_t max) {
+    size_t len = text ? std::strlen(text) : 0;
+    std::string out(std::min(len * 6, max) + 1, '\0');
+    out.resize(EscapeHtml(text, &out[0], out.size()));
     return out;
 }
 
@@ -48,18 +43,8 @@ std::string SpeakerLink(const char* name, int userNo, COLORREF colour) {
                   "chatsink://", "user", userNo, static_cast<unsigned>(GetRValue(colour)),
                   static_cast<unsigned>(GetGValue(colour)), static_cast<unsigned>(GetBValue(colour)));
     std::string link = head;
-    std::string escaped = EscapeHtmlText(name);
     static const char kTail[] = "</font></a>";
-    size_t room = CHAT_LINK_MAX - link.size() - (sizeof kTail - 1);
-    // Escapes are whole: cut only where a character and a reference end.
-    size_t cut = 0;
-    for (size_t i = 0; i < escaped.size();) {
-        size_t n = escaped[i] == '&' ? escaped.find(';', i) + 1 - i : gbk::CharLen(escaped.data(), escaped.size(), i);
-        if (cut + n > room) break;
-        cut += n;
-        i += n;
-    }
-    return link + escaped.substr(0, cut) + kTail;
+    return link + EscapeHtmlText(name, CHAT_LINK_MAX - link.size() - (sizeof kTail - 1)) + kTail;
 }
 
 void AppendHtmlBounded(std::string& line, const char* html, size_t len, size_t max) {

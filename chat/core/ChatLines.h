@@ -20,8 +20,9 @@ bool PrivateHeaderName(const char* html, std::string* escapedName);
 // A user's name as a "chatsink://" link in a colour; the name is escaped here.
 std::string SpeakerLink(const char* name, int userNo, COLORREF colour);
 
-// text HTML-escaped: "&", "<", ">" and both quotes as references.
-std::string EscapeHtmlText(const char* text);
+// text HTML-escaped ("&", "<", ">" and both quotes as references), cut on a
+// character boundary so that it holds at most max bytes.
+std::string EscapeHtmlText(const char* text, size_t max = 4096);
 
 // Appends html to line while line stays within max bytes; what does not fit
 // is cut on a character boundary and never inside a tag.

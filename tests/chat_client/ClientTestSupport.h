@@ -14,6 +14,15 @@
 #include <string>
 #include <vector>
 
+inline PhraseRecord MakePhrase(const char* command, const char* selfTalk, const char* toSelf, const char* toOthers) {
+    PhraseRecord r{};
+    std::strncpy(r.command, command, sizeof r.command - 1);
+    std::strncpy(r.selfTalk, selfTalk, sizeof r.selfTalk - 1);
+    std::strncpy(r.toSelf, toSelf, sizeof r.toSelf - 1);
+    std::strncpy(r.toOthers, toOthers, sizeof r.toOthers - 1);
+    return r;
+}
+
 // An information block whose rights word 0 is w0.
 inline std::vector<BYTE> InfoWithRights(DWORD w0) {
     std::vector<BYTE> info(80, 0);
@@ -34,11 +43,7 @@ protected:
     }
 
     void AddPhrase(const char* command, const char* self, const char* toSelf, const char* toOthers) {
-        PhraseRecord r{};
-        std::strncpy(r.command, command, sizeof r.command - 1);
-        std::strncpy(r.selfTalk, self, sizeof r.selfTalk - 1);
-        std::strncpy(r.toSelf, toSelf, sizeof r.toSelf - 1);
-        std::strncpy(r.toOthers, toOthers, sizeof r.toOthers - 1);
+        PhraseRecord r = MakePhrase(command, self, toSelf, toOthers);
         g_phraseStore.AddPhrase(&r);
     }
 

@@ -1,6 +1,7 @@
 // Server-side conversion of hostile markup: whatever a line holds, what
 // Decode makes of its escaped text must be the library's own HTML only.
 #include "ChatEncoding.h"
+#include "ChatString.h"
 #include "EffectRegistry.h"
 #include "HtmlOracle.h"
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line.size() > 1063) line.resize(1063);
 
     char text[1064];
-    EscapeAngleBytes(line.c_str(), text, sizeof text);
+    EscapeAngles(line.c_str(), text, sizeof text);
     g_effectRegistry.Decode(text, &rights, sizeof text);
     if (strnlen(text, sizeof text) >= sizeof text) std::abort();
     std::string why;

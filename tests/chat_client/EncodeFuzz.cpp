@@ -1,6 +1,7 @@
 // The client's encoding of a typed line: the result fits, carries no raw
 // angle bracket, and decodes on the server into the library's own HTML only.
 #include "ChatEncoding.h"
+#include "ChatString.h"
 #include "EffectRegistry.h"
 #include "HtmlOracle.h"
 
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the server does with it: take what fits, escape, decode.
     line[1063] = '\0';
     char text[1064];
-    EscapeAngleBytes(line, text, sizeof text);
+    EscapeAngles(line, text, sizeof text);
     g_effectRegistry.Decode(text, &rights, sizeof text);
     std::string why;
     if (!JudgeChatHtml(text, &why)) {

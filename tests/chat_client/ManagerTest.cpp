@@ -1,5 +1,6 @@
 #include "ChatChannelManager.h"
 #include "ChatEncoding.h"
+#include "ChatString.h"
 #include "ClientTestSupport.h"
 #include "EffectRegistry.h"
 #include "HtmlOracle.h"
@@ -291,7 +292,7 @@ TEST_F(ManagerTest, InjectionTable) {
         sink.users[8] = {name, 1008};
         for (const char* line : lines) {
             char text[1064];
-            EscapeAngleBytes(line, text, sizeof text);
+            EscapeAngles(line, text, sizeof text);
             ChatRights all{{0xFFFFF, 0, 0, 0}};
             g_effectRegistry.Decode(text, &all, sizeof text);
             Receive(Packet(CHAT_MSG, 7, -1, {}, text));

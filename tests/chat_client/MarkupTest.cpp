@@ -1,5 +1,6 @@
 #include "ChatEffect.h"
 #include "ChatEncoding.h"
+#include "ChatString.h"
 #include "ChatFakes.h"
 #include "EffectRegistry.h"
 #include "HtmlOracle.h"
@@ -264,7 +265,7 @@ TEST(Markup, EncodedLinesDecodeToSafeHtml) {
         std::string line = Encoded(t);
         // The server escapes angle brackets of what arrives, then decodes.
         char escaped[1064];
-        EscapeAngleBytes(line.c_str(), escaped, sizeof escaped);
+        EscapeAngles(line.c_str(), escaped, sizeof escaped);
         std::string html = Decoded(escaped);
         std::string why;
         EXPECT_TRUE(JudgeChatHtml(html, &why)) << t << " -> " << html << ": " << why;

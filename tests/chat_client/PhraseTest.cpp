@@ -1,4 +1,5 @@
 #include "ChatFakes.h"
+#include "ClientTestSupport.h"
 #include "ChatGlobals.h"
 #include "MemoryFiles.h"
 #include "PhraseStore.h"
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace {
-
-PhraseRecord Phrase(const char* command, const char* selfTalk, const char* toSelf, const char* toOthers) {
-    PhraseRecord r{};
-    std::strncpy(r.command, command, sizeof r.command - 1);
-    std::strncpy(r.selfTalk, selfTalk, sizeof r.selfTalk - 1);
-    std::strncpy(r.toSelf, toSelf, sizeof r.toSelf - 1);
-    std::strncpy(r.toOthers, toOthers, sizeof r.toOthers - 1);
-    return r;
-}
 
 class PhraseTest : public ::testing::Test {
 protected:
@@ -57,7 +49,7 @@ std::string Action(const std::string& head, const std::string& sentence) {
 std::string Blue(const std::string& name) { return "&ctstcolor = '#0000ff'&cted" + name + "&ctst/color&cted"; }
 
 TEST_F(PhraseTest, TranslateTable) {
-    PhraseRecord hug = Phrase("hug", "%1 hugs the air", "%1 hugs self", "%1 hugs %2");
+    PhraseRecord hug = MakePhrase("hug", "%1 hugs the air", "%1 hugs self", "%1 hugs %2");
     ASSERT_TRUE(store.AddPhrase(&hug));
     struct Case {
         std::string typed;
@@ -96,7 +88,7 @@ TEST_F(PhraseTest, TranslateTable) {
 TEST_F(PhraseTest, LowerCasingLeavesTrailBytesAlone) {
     // Trail bytes 0x41-0x5A look like capitals but belong to their character.
     const std::string gbkName = "\x81\x41\x81\x5A";
-    PhraseRecord wave = Phrase("wave\x81\x42", "s", "%1 waves at self", "%1 waves at %2");
+    PhraseRecord wave = MakePhrase("wave\x81\x42", "s", "%1 waves at self", "%1 waves at %2");
     ASSERT_TRUE(store.AddPhrase(&wave));
     auto got = Translate("/WAVE\x81\x42 " + gbkName, nullptr, gbkName.c_str());
     EXPECT_EQ(got.first, EMOTION_ACTION);
@@ -105,7 +97,7 @@ TEST_F(PhraseTest, LowerCasingLeavesTrailBytesAlone) {
 }
 
 TEST_F(PhraseTest, TranslateCutsToCapacity) {
-    PhraseRecord many = Phrase("many", "", "", std::string(120, 'x').append("%2%2%2%2%2%2%2%2%2%2").c_str());
+    PhraseRecord many = MakePhrase("many", "", "", std::string(120, 'x').append("%2%2%2%2%2%2%2%2%2%2").c_str());
     ASSERT_TRUE(store.AddPhrase(&many));
     char text[200] = "/many \xD6\xD0\xD6\xD0\xD6\xD0";
     EXPECT_EQ(store.TranslateEmotion("me", nullptr, text, sizeof text), EMOTION_ACTION);
@@ -114,7 +106,7 @@ TEST_F(PhraseTest, TranslateCutsToCapacity) {
 }
 
 TEST_F(PhraseTest, AddedWithBlanksSavedLoadedAndUsed) {
-    PhraseRecord wave = Phrase(" wave ", "%1 waves", "%1 waves at self", "%1 waves at %2");
+    PhraseRecord wave = MakePhrase(" wave ", "%1 waves", "%1 waves at self", "%1 waves at %2");
     EXPECT_TRUE(store.AddPhrase(&wave));
     EXPECT_EQ(File(), "wave\n%1 waves\n%1 waves at self\n%1 waves at %2\n");
     store.RemoveAll();
@@ -166,12 +158,12 @@ TEST_F(PhraseTest, MissingFileAndSecondLoad) {
 }
 
 TEST_F(PhraseTest, ChangesRewriteTheFileInStoreOrder) {
-    PhraseRecord a = Phrase("a", "1", "2", "3"), b = Phrase("b", "4", "5", "6");
+    PhraseRecord a = MakePhrase("a", "1", "2", "3"), b = MakePhrase("b", "4", "5", "6");
     EXPECT_TRUE(store.AddPhrase(&a));
     EXPECT_TRUE(store.AddPhrase(&b));
     EXPECT_EQ(File(), "b\n4\n5\n6\na\n1\n2\n3\n");
 
-    PhraseRecord hand = Phrase("wave hand", "", "", "");
+    PhraseRecord hand = MakePhrase("wave hand", "", "", "");
     EXPECT_FALSE(store.AddPhrase(&hand));
     EXPECT_FALSE(store.AddPhrase(nullptr));
 
@@ -180,10 +172,10 @@ TEST_F(PhraseTest, ChangesRewriteTheFileInStoreOrder) {
     EXPECT_TRUE(env.log.Logged("CMyContainer::AddHead() 添加不成功,键值已存在"));
     EXPECT_EQ(File(), "b\n4\n5\n6\na\n1\n2\n3\n");
 
-    PhraseRecord a2 = Phrase(" a", "x", "y", "z");
+    PhraseRecord a2 = MakePhrase(" a", "x", "y", "z");
     EXPECT_TRUE(store.ModifyPhrase(&a2));
     EXPECT_EQ(File(), "b\n4\n5\n6\na\nx\ny\nz\n");
-    PhraseRecord none = Phrase("none", "", "", "");
+    PhraseRecord none = MakePhrase("none", "", "", "");
     EXPECT_FALSE(store.ModifyPhrase(&none));
     EXPECT_TRUE(env.log.Logged("CMyContainer::Modify() Error,cannot fine the element"));
 
@@ -195,7 +187,7 @@ TEST_F(PhraseTest, ChangesRewriteTheFileInStoreOrder) {
 
 TEST_F(PhraseTest, AFileThatCannotBeWrittenLeavesTheStoreChanged) {
     files.fs.refuseWrites = true;
-    PhraseRecord a = Phrase("a", "1", "2", "3");
+    PhraseRecord a = MakePhrase("a", "1", "2", "3");
     EXPECT_TRUE(store.AddPhrase(&a));
     EXPECT_EQ(store.GetCount(), 1);
     EXPECT_EQ(files.fs.files.count("D\\emotions.dat"), 0u);

@@ -4,6 +4,7 @@
 #include "ChannelFakes.h"
 #include "ChatChannelManager.h"
 #include "ChatEncoding.h"
+#include "ChatString.h"
 #include "ChatFakes.h"
 #include "ChatGlobals.h"
 #include "EffectRegistry.h"
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         gbk::CopyBounded(text, sizeof text, line.c_str());
         if (type != CHAT_NOTICE) {
             char escaped[1064];
-            EscapeAngleBytes(text, escaped, sizeof escaped);
+            EscapeAngles(text, escaped, sizeof escaped);
             ChatRights all{{0xFFFFF, 0, 0, 0}};
             g_effectRegistry.Decode(escaped, &all, sizeof escaped);
             std::strcpy(text, escaped);
