@@ -1,4 +1,7 @@
+#include "CChatServer.h"
 #include "ChatChannelManager.h"
+#include "ChatServerFakes.h"
+#include "ChatServerWorkload.h"
 #include "ChatEncoding.h"
 #include "ChatString.h"
 #include "ClientTestSupport.h"
@@ -266,11 +269,10 @@ TEST_F(ManagerTest, LocalUserReachesEveryChannel) {
     EXPECT_EQ(view.lines.back().html.find(std::string(32, 'n')), std::string::npos);
 }
 
-// Hostile lines, as the policy server hands them on (escaped, then decoded
-// with all effects), and hostile names: every line shown must be the
-// library's own HTML.
+// Hostile lines through the policy server, its HTML handed on in packets
+// with hostile names: every line shown must be the library's own HTML.
 TEST_F(ManagerTest, InjectionTable) {
-    const char* const lines[] = {
+    const std::string lines[] = {
         "<script>alert(1)</script>",
         "[color=red onmouseover=alert(1)]x[/color]",
         "[color=#ff0000' onclick='x]y[/color]",
@@ -282,31 +284,44 @@ TEST_F(ManagerTest, InjectionTable) {
         "\x81<img src=x onerror=alert(1)>",
         "[b][i]<b>[/i][/b]",
         "&sfst;b&sfed;<i>",
+        "[emotion=/hug <b>][size=2][color = '#ffff00']me[/color][/size][/emotion]",
+        "%local_directory%' onerror='x",
     };
-    const char* const names[] = {"<script>", "a' onclick='x", "\"><img src=x>", "\x81<b>", "tom"};
+    const char* const names[] = {"<script>", "a' onclick='x", "\"><img src=x>", "\x81<b>", "%local_directory%"};
+    CRecordingServerSink serverSink;
+    CChatServer server(&serverSink, nullptr);
+    BYTE all[CHAT_USER_INFO_SIZE];
+    AllRights(all);
+    MachineID machine = MakeMachine(1);
+    server.AddUser(1, 7, "u", 1, all, &machine, 1);
+    env.clock.Advance(6000);
+    ChatTarget room = {};
+
     Local(3, "<me>");
     pub = manager->CreatePublicChannel(&view);
-    int n = 0;
-    for (const char* name : names) {
-        sink.users[7] = {name, 1007};
-        sink.users[8] = {name, 1008};
-        for (const char* line : lines) {
-            char text[1064];
-            EscapeAngles(line, text, sizeof text);
-            ChatRights all{{0xFFFFF, 0, 0, 0}};
-            g_effectRegistry.Decode(text, &all, sizeof text);
-            Receive(Packet(CHAT_MSG, 7, -1, {}, text));
-            Receive(Packet(CHAT_MSG, 7, 8, {}, text));
-            Receive(Packet(CHAT_MSG, 7, -1, {3, 7}, text));
-            Receive(Packet(CHAT_ACTION, 7, -1, {}, text));
-            Receive(Packet(CHAT_NOTICE, 0, -1, {3, 7}, line));
-            n += 5;
+    int packets = 0;
+    for (const std::string& line : lines) {
+        env.clock.Advance(11000);
+        server.OnRecvChatMsg(1, &room, line.c_str(), static_cast<int>(line.size() + 1));
+        for (const auto& call : serverSink.Take()) {
+            ASSERT_EQ(call.kind, CRecordingServerSink::MSG) << line;
+            for (const char* name : names) {
+                sink.users[7] = {name, 1007};
+                sink.users[8] = {name, 1008};
+                Receive(Packet(CHAT_MSG, 7, -1, {}, call.text));
+                Receive(Packet(CHAT_MSG, 7, 8, {}, call.text));
+                Receive(Packet(CHAT_MSG, 7, -1, {3, 7}, call.text));
+                Receive(Packet(CHAT_ACTION, 7, -1, {}, call.text));
+                Receive(Packet(CHAT_NOTICE, 0, -1, {3, 7}, line));
+                packets += 5;
+            }
         }
     }
     std::vector<std::string> shown;
     for (const auto& l : view.lines) shown.push_back(l.html);
     for (CFakePrivateWindow* w : windows.windows) shown.insert(shown.end(), w->lines.begin(), w->lines.end());
-    EXPECT_EQ(static_cast<int>(shown.size()), n);
+    EXPECT_EQ(static_cast<int>(shown.size()), packets);
+    EXPECT_EQ(packets, 5 * 5 * static_cast<int>(sizeof lines / sizeof lines[0]));
     for (const std::string& html : shown) {
         std::string why;
         EXPECT_TRUE(JudgeChatHtml(html, &why)) << html << ": " << why;
