@@ -49,12 +49,17 @@ void RoomThroughput(benchmark::State& state) {
 BENCHMARK(RoomThroughput)->Arg(6)->Arg(30)->Unit(benchmark::kMicrosecond);
 
 // Hostile similarity: lines of one byte with another byte at a fixed period,
-// each line with a period of its own (100 periods), and histories of such
+// each line with a period of its own (76 periods, each under half the
+// pattern's length, so a pattern holds two of its line's marks and fits no
+// line of another period), and histories of such
 // lines, so that every pattern nearly matches everywhere and never does:
 // every line runs the similarity test over three full histories.  400 users
 // on their own addresses and machines, 20 ms per line, so that the lines pass
 // the rate rules and reach the test.
+// With argument 1 users share addresses and machines in pairs offset by one,
+// so that the three histories of a line hold different lines.
 void HostileSimilarity(benchmark::State& state) {
+    const bool shared = state.range(0) != 0;
     CChatTestEnv env;
     CCountingServerSink sink;
     std::unique_ptr<CChatServer> server(new CChatServer(&sink, nullptr));
@@ -63,12 +68,12 @@ void HostileSimilarity(benchmark::State& state) {
     AllRights(info);
     env.clock.now = 1000;
     for (unsigned u = 0; u < kUsers; ++u) {
-        MachineID m = MakeMachine(u + 1);
-        server->AddUser(u + 1, 10000 + u, "user", 0x0A000000 + u, info, &m, 1);
+        MachineID m = MakeMachine(shared ? ((u + 1) % kUsers) / 2 + 1 : u + 1);
+        server->AddUser(u + 1, 10000 + u, "user", 0x0A000000 + (shared ? u / 2 : u), info, &m, 1);
     }
     env.clock.Advance(6000);
     std::vector<std::string> hostile;
-    for (int period = 100; period < 200; ++period) {
+    for (int period = 100; period < 176; ++period) {
         std::string s;
         while (s.size() < 1063) s += std::string(period - 1, 'a') + "b";
         s.resize(1063);
@@ -79,7 +84,7 @@ void HostileSimilarity(benchmark::State& state) {
     auto say = [&](const std::string& line) {
         server->OnRecvChatMsg(static_cast<DWORD>(i % kUsers) + 1, &target, line.c_str(),
                               static_cast<int>(line.size() + 1));
-        env.clock.Advance(20);
+        env.clock.Advance(shared ? 40 : 20);  // an address's windows see two users
         ++i;
     };
     // Fill every history first; each user's lines have periods of their own.
@@ -96,7 +101,7 @@ void HostileSimilarity(benchmark::State& state) {
     state.counters["delivered"] = sink.delivered / n;
     state.counters["notices"] = sink.notices / n;
 }
-BENCHMARK(HostileSimilarity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HostileSimilarity)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // 100 words of 2-16 GBK bytes over a 1000-byte line.
 std::vector<std::string> GbkWords(unsigned seed) {

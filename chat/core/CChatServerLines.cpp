@@ -66,12 +66,24 @@ size_t CopyLine(char* out, const char* text, size_t max) {
 
 bool Younger(DWORD now, DWORD time, DWORD window) { return now - time < window; }
 
-// Searches pattern in the lines of h but its newest.
-bool FoundInOlder(const CTextFinder& pattern, const CMessageHistory* h) {
+// True when line stands, same time and text, among the lines of h but its
+// newest: a line pushed into several histories at once is searched once.
+bool SearchedBefore(const CMessageHistory::Line& line, const CMessageHistory* h) {
+    if (!h) return false;
+    for (int i = 0; i + 1 < h->count; ++i)
+        if (h->lines[i].time == line.time && std::strcmp(h->lines[i].text, line.text) == 0) return true;
+    return false;
+}
+
+// Searches pattern in the lines of h but its newest, skipping lines already
+// searched in the histories before it.
+bool FoundInOlder(const CTextFinder& pattern, const CMessageHistory* h, const CMessageHistory* before1 = nullptr,
+                  const CMessageHistory* before2 = nullptr) {
     if (!h) return false;
     for (int i = 0; i + 1 < h->count; ++i) {
-        const char* t = h->lines[i].text;
-        if (pattern.Find(t, std::strlen(t)) != CTextFinder::npos) return true;
+        const CMessageHistory::Line& line = h->lines[i];
+        if (SearchedBefore(line, before1) || SearchedBefore(line, before2)) continue;
+        if (pattern.Find(line.text, std::strlen(line.text)) != CTextFinder::npos) return true;
     }
     return false;
 }
@@ -317,9 +329,11 @@ BOOL CChatServer::IsSimilar(CChatUserRecord* user, const char* text) {
         const DWORD ip = user->ip;
         const MachineID machine = user->machine;
 
+        const CMessageHistory* own = &user->history;
+        const CMessageHistory* byIp = m_IpRecord.Find(ip);
         bool inMachine = false;
-        bool found = FoundInOlder(pattern, &user->history) || FoundInOlder(pattern, m_IpRecord.Find(ip));
-        if (!found && !machine.IsZero() && FoundInOlder(pattern, m_MachineRecord.Find(machine))) {
+        bool found = FoundInOlder(pattern, own) || FoundInOlder(pattern, byIp, own);
+        if (!found && !machine.IsZero() && FoundInOlder(pattern, m_MachineRecord.Find(machine), own, byIp)) {
             found = true;
             inMachine = true;
         }

@@ -4,22 +4,20 @@
 
 #include <cstring>
 
-CTextFinder::CTextFinder(const char* pattern, size_t len) : m_pattern(pattern), m_len(len) {
-    if (len > kInline) m_heap.resize(len);
-    // fail[i]: length of the longest proper border of pattern[0..i].
-    auto set = [&](size_t i, size_t v) {
-        if (len <= kInline)
-            m_inline[i] = static_cast<unsigned short>(v);
-        else
-            m_heap[i] = v;
-    };
+CTextFinder::CTextFinder(const char* pattern, size_t len) : m_pattern(pattern), m_len(len), m_fail(m_inline) {
+    unsigned* fail = m_inline;
+    if (len > kInline) {
+        m_heap.resize(len);
+        fail = m_heap.data();
+        m_fail = fail;
+    }
     if (len == 0) return;
-    set(0, 0);
+    fail[0] = 0;
     size_t k = 0;
     for (size_t i = 1; i < len; ++i) {
-        while (k > 0 && pattern[i] != pattern[k]) k = Fail(k - 1);
+        while (k > 0 && pattern[i] != pattern[k]) k = fail[k - 1];
         if (pattern[i] == pattern[k]) ++k;
-        set(i, k);
+        fail[i] = static_cast<unsigned>(k);
     }
 }
 
@@ -31,11 +29,15 @@ size_t CTextFinder::Find(const char* text, size_t len, size_t from) const {
         const void* p = std::memchr(text + from, m_pattern[0], len - from);
         return p ? static_cast<size_t>(static_cast<const char*>(p) - text) : npos;
     }
+    const char* p = m_pattern;
+    const unsigned* fail = m_fail;
+    const size_t m = m_len;
     size_t k = 0;
     for (size_t i = from; i < len; ++i) {
-        while (k > 0 && text[i] != m_pattern[k]) k = Fail(k - 1);
-        if (text[i] == m_pattern[k]) ++k;
-        if (k == m_len) return i + 1 - m_len;
+        const char c = text[i];
+        while (k > 0 && c != p[k]) k = fail[k - 1];
+        if (c == p[k]) ++k;
+        if (k == m) return i + 1 - m;
     }
     return npos;
 }

@@ -53,24 +53,29 @@ public:
     // included, in order, in one pass.  A non-empty pattern only.
     template <typename F>
     void ForEach(const char* text, size_t len, F f) const {
+        const char* p = m_pattern;
+        const unsigned* fail = m_fail;
+        const size_t m = m_len;
         size_t k = 0;
         for (size_t i = 0; i < len; ++i) {
-            while (k > 0 && text[i] != m_pattern[k]) k = Fail(k - 1);
-            if (text[i] == m_pattern[k]) ++k;
-            if (k == m_len) {
-                f(i + 1 - m_len);
-                k = Fail(k - 1);
+            const char c = text[i];
+            while (k > 0 && c != p[k]) k = fail[k - 1];
+            if (c == p[k]) ++k;
+            if (k == m) {
+                f(i + 1 - m);
+                k = fail[k - 1];
             }
         }
     }
 
 private:
-    enum { kInline = 256 };
+    enum { kInline = 512 };
     const char* m_pattern;
     size_t m_len;
-    unsigned short m_inline[kInline];
-    std::vector<size_t> m_heap;
-    size_t Fail(size_t i) const { return m_len <= kInline ? m_inline[i] : m_heap[i]; }
+    // fail[i]: length of the longest proper border of pattern[0..i].
+    const unsigned* m_fail;
+    unsigned m_inline[kInline];
+    std::vector<unsigned> m_heap;
 };
 
 // Offset of pattern in text, or CTextFinder::npos.
