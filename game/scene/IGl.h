@@ -78,6 +78,7 @@ public:
     virtual void LightModelfv(uint32_t pname, const float* params) = 0;
     virtual void LightModeli(uint32_t pname, int param) = 0;
     virtual void TexEnvi(uint32_t target, uint32_t pname, int param) = 0;
+    virtual uint32_t GenTexture() = 0;
     virtual void BindTexture(uint32_t target, uint32_t texture) = 0;
 
     // Vertex arrays.

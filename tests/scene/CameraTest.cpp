@@ -199,7 +199,7 @@ TEST(Camera, ApplyLoadsProjectionThenView) {
         {cam.m_cur[kCamFov], 2.0, cam.m_near, cam.m_far}).c_str());
     const std::vector<std::string> want = {
         "MatrixMode(5889)", "LoadIdentity()", perspective, "MatrixMode(5888)", "LoadIdentity()",
-        "Rotatef(100,-1,0,0)", "Rotatef(0,0,0,1)", "Translatef(-0,200,-20)",
+        "Rotatef(100,-1,0,0)", "Rotatef(0,0,0,1)", "Translatef(0,200,-20)",
     };
     EXPECT_EQ(gl.calls, want);
 }

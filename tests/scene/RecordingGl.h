@@ -13,6 +13,8 @@ class RecordingGl : public IGl {
 public:
     std::vector<std::string> calls;
     uint32_t nextList = 1;
+    uint32_t nextTexture = 1;
+    std::vector<std::vector<float>> texCoordSamples;   // first pairs given to TexCoordPointer
 
     void Clear() { calls.clear(); }
     // Calls whose text starts with `prefix`.
@@ -59,12 +61,19 @@ public:
     void LightModelfv(uint32_t p, const float* v) override { Add("LightModelfv", {double(p), v[0], v[1], v[2], v[3]}); }
     void LightModeli(uint32_t p, int v) override { Add("LightModeli", {double(p), double(v)}); }
     void TexEnvi(uint32_t t, uint32_t p, int v) override { Add("TexEnvi", {double(t), double(p), double(v)}); }
+    uint32_t GenTexture() override {
+        Add("GenTexture", {});
+        return nextTexture++;
+    }
     void BindTexture(uint32_t t, uint32_t tex) override { Add("BindTexture", {double(t), double(tex)}); }
     void EnableClientState(uint32_t a) override { Add("EnableClientState", {double(a)}); }
     void DisableClientState(uint32_t a) override { Add("DisableClientState", {double(a)}); }
     void VertexPointer(int size, const float*) override { Add("VertexPointer", {double(size)}); }
     void NormalPointer(const float*) override { Add("NormalPointer", {}); }
-    void TexCoordPointer(int size, const float*) override { Add("TexCoordPointer", {double(size)}); }
+    void TexCoordPointer(int size, const float* data) override {
+        Add("TexCoordPointer", {double(size)});
+        texCoordSamples.push_back(std::vector<float>(data, data + 8));
+    }
     void ColorPointer(int size, const float*) override { Add("ColorPointer", {double(size)}); }
     void DrawElements(uint32_t mode, int count, const uint32_t*) override {
         Add("DrawElements", {double(mode), double(count)});
@@ -84,7 +93,7 @@ public:
         bool first = true;
         for (double a : args) {
             char buf[32];
-            std::snprintf(buf, sizeof buf, "%g", a);
+            std::snprintf(buf, sizeof buf, "%g", a + 0.0);   // -0 prints as 0
             if (!first)
                 s += ',';
             s += buf;

@@ -1,0 +1,5 @@
+#include "CueModel.h"
+#include "TableModel.h"
+
+CTableModel g_tableModel;
+CCueModel g_cueModel;
