@@ -2,17 +2,10 @@
 
 #include "CChatServer.h"
 #include "CMsgFilter.h"
+#include "ChatChannelManager.h"
 #include "ChatGlobals.h"
 
 #include <new>
-
-#if __has_include("ChatChannelManager.h")
-#include "ChatChannelManager.h"
-#define CHAT_HAVE_MANAGER 1
-#elif __has_include("CChatChannelManager.h")
-#include "CChatChannelManager.h"
-#define CHAT_HAVE_MANAGER 1
-#endif
 
 namespace {
 
@@ -24,11 +17,7 @@ extern "C" int __cdecl CreateChatChannelManager(DWORD version, IChatChannelManag
                                                 const char* dataDir) {
     if (!VersionAccepted(version)) return 0;
     SetChatDataDir(dataDir);
-#ifdef CHAT_HAVE_MANAGER
     *out = new (std::nothrow) CChatChannelManager(sink, dataDir);
-#else
-    *out = nullptr;
-#endif
     return 1;
 }
 
