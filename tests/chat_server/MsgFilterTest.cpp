@@ -1,4 +1,5 @@
 #include "CMsgFilter.h"
+#include "FilterReference.h"
 
 #include <gtest/gtest.h>
 
@@ -105,4 +106,40 @@ TEST(MsgFilter, LongWordsAreCutTo1023Bytes) {
     g.AddWord(wide.c_str(), FILTER_BAN);
     std::string text = wide.substr(0, 1022);
     EXPECT_EQ(g.Filter(&text[0], 4000), FILTER_BAN);
+}
+
+// The filter against a plain model on many small random cases over an
+// alphabet that mixes lead bytes, trail bytes and letters, so that words
+// overlap, nest and straddle character boundaries.
+TEST(MsgFilter, AgreesWithAPlainModel) {
+    const char alphabet[] = {'a', 'b', 'A', '\xB0', '\xA1'};
+    unsigned x = 12345;
+    auto next = [&](unsigned n) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x % n;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        std::vector<std::pair<std::string, int>> words;
+        CMsgFilter f;
+        int count = 1 + static_cast<int>(next(6));
+        for (int w = 0; w < count; ++w) {
+            std::string word;
+            for (unsigned k = next(4); k > 0; --k) word += alphabet[next(5)];
+            int action = next(4) == 0 ? static_cast<int>(next(5)) : 3;
+            words.emplace_back(word, action);
+            f.AddWord(word.c_str(), action);
+        }
+        std::string text;
+        for (unsigned k = next(24); k > 0; --k) text += alphabet[next(5)];
+        int capacity = static_cast<int>(next(30));
+        std::string expect = text;
+        int want = filterref::Filter(words, expect, capacity);
+        std::vector<char> buf(text.begin(), text.end());
+        buf.push_back('\0');
+        int got = f.Filter(buf.data(), capacity);
+        ASSERT_EQ(got, want) << "round " << round;
+        ASSERT_EQ(std::string(buf.data()), expect) << "round " << round;
+    }
 }
