@@ -43,25 +43,21 @@ struct CushionParams {
     int q;        // steps per time unit
 };
 
-// Long-cushion jaw: (c, s) is the line's direction; the component across it is reversed.
-void JawLong(BallPosition& p, BallVelocity& v, float c, float s, const CushionParams& k) {
-    float a = F((static_cast<double>(c) * v.vx + static_cast<double>(s) * v.vy) * k.jaw);
-    float b = F(-((-static_cast<double>(s) * v.vx + static_cast<double>(c) * v.vy) * k.jaw));
+// Reflection at a jaw. The long cushions' jaws give the line's direction
+// (c, s) and reverse the component across it; the short cushions' give the
+// normal and reverse the component along it. Then one more sub-step.
+void Jaw(BallPosition& p, BallVelocity& v, float c, float s, bool givenNormal, const CushionParams& k) {
+    double along = (static_cast<double>(c) * v.vx + static_cast<double>(s) * v.vy) * k.jaw;
+    double across = (-static_cast<double>(s) * v.vx + static_cast<double>(c) * v.vy) * k.jaw;
+    float a = F(givenNormal ? -along : along);
+    float b = F(givenNormal ? across : -across);
     v.vx = F(static_cast<double>(a) * c - static_cast<double>(b) * s);
     v.vy = F(static_cast<double>(a) * s + static_cast<double>(b) * c);
     p.x = F(p.x + static_cast<double>(v.vx) / k.q);
     p.y = F(p.y + static_cast<double>(v.vy) / k.q);
 }
-
-// Short-cushion jaw: (c, s) is the normal; the component along it is reversed.
-void JawShort(BallPosition& p, BallVelocity& v, float c, float s, const CushionParams& k) {
-    float a = F(-((static_cast<double>(c) * v.vx + static_cast<double>(s) * v.vy) * k.jaw));
-    float b = F((-static_cast<double>(s) * v.vx + static_cast<double>(c) * v.vy) * k.jaw);
-    v.vx = F(static_cast<double>(a) * c - static_cast<double>(b) * s);
-    v.vy = F(static_cast<double>(a) * s + static_cast<double>(b) * c);
-    p.x = F(p.x + static_cast<double>(v.vx) / k.q);
-    p.y = F(p.y + static_cast<double>(v.vy) / k.q);
-}
+void JawLong(BallPosition& p, BallVelocity& v, float c, float s, const CushionParams& k) { Jaw(p, v, c, s, false, k); }
+void JawShort(BallPosition& p, BallVelocity& v, float c, float s, const CushionParams& k) { Jaw(p, v, c, s, true, k); }
 
 // Straight cushion: the component into it loses up to m_cushionLoss. A ball
 // without speed is only put onto the line.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -317,6 +318,20 @@ TEST(ShotSimulation, BallsDropIntoCornerAndMiddlePockets) {
         // 61 steps from -0.05 to -2 with the default sink rate: about 15 frames.
         EXPECT_GE(sinkingFrames, 14) << c.name;
         EXPECT_LE(sinkingFrames, 17) << c.name;
+    }
+}
+
+TEST(ShotSimulation, NonFiniteAndHugeVelocitiesFinishSafely) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float cases[][2] = {{nan, 0.0f}, {inf, -inf}, {3.0e38f, 3.0e38f}, {-1.0e30f, 2.0f}};
+    for (auto v : cases) {
+        ShotCase c = BreakShot();
+        c.vx = v[0];
+        c.vy = v[1];
+        ShotRun r(c);
+        EXPECT_GE(r.t().m_frameCount, 0);
+        EXPECT_LE(r.t().m_frameCount, 1999);
     }
 }
 
