@@ -111,9 +111,20 @@ public:
     explicit RecordingFont(RecordingGl& gl) : m_gl(gl) {}
     void FaceSize(int size, int res) override { m_gl.calls.push_back(RecordingGl::Text("FaceSize", {double(size), double(res)})); }
     void Render(const wchar_t* text) override {
-        std::string s;
-        for (const wchar_t* p = text; *p; ++p)
-            s += *p < 0x80 ? static_cast<char>(*p) : '?';
+        std::string s;   // as UTF-8, so tests can name the texts
+        for (const wchar_t* p = text; *p; ++p) {
+            uint32_t c = static_cast<uint32_t>(*p);
+            if (c < 0x80) {
+                s += static_cast<char>(c);
+            } else if (c < 0x800) {
+                s += static_cast<char>(0xC0 | (c >> 6));
+                s += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                s += static_cast<char>(0xE0 | (c >> 12));
+                s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                s += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
         m_gl.calls.push_back("RenderW(" + s + ")");
     }
     void Render(const char* text) override { m_gl.calls.push_back(std::string("Render(") + text + ")"); }
