@@ -8,6 +8,8 @@
 #include <lib3ds/material.h>
 #include <lib3ds/mesh.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -74,7 +76,8 @@ void ExpectPartsFaceOutward(Lib3dsMesh* mesh) {
 class SceneModels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_folder = ::testing::TempDir() + "scene-models-test/";
+        // One folder per process: the native and sanitizer trees run this at the same time.
+        s_folder = ::testing::TempDir() + "scene-models-test-" + std::to_string(getpid()) + "/";
         std::string cmd = "mkdir -p '" + s_folder + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
         std::string error;
