@@ -12,6 +12,22 @@
 
 namespace {
 
+const unsigned kUsers = 400;
+
+// Registers 400 users with every right, on their own addresses and machines
+// or, shared, in pairs of one address and pairs of one machine offset by one;
+// then lets their first seconds pass.
+void FillRoom(CChatServer& server, CFakeClock& clock, bool shared) {
+    BYTE info[CHAT_USER_INFO_SIZE];
+    AllRights(info);
+    clock.now = 1000;
+    for (unsigned u = 0; u < kUsers; ++u) {
+        MachineID m = MakeMachine(shared ? ((u + 1) % kUsers) / 2 + 1 : u + 1);
+        server.AddUser(u + 1, 10000 + u, "user", 0x0A000000 + (shared ? u / 2 : u), info, &m, 1);
+    }
+    clock.Advance(6000);
+}
+
 // A room of 400 users from 400 addresses and machines; each line comes from
 // the next user in turn and the clock moves msPerLine per line.
 void RoomThroughput(benchmark::State& state) {
@@ -20,15 +36,7 @@ void RoomThroughput(benchmark::State& state) {
     env.log.traces.reserve(1 << 16);
     CCountingServerSink sink;
     std::unique_ptr<CChatServer> server(new CChatServer(&sink, nullptr));
-    const unsigned kUsers = 400;
-    BYTE info[CHAT_USER_INFO_SIZE];
-    AllRights(info);
-    env.clock.now = 1000;
-    for (unsigned u = 0; u < kUsers; ++u) {
-        MachineID m = MakeMachine(u + 1);
-        server->AddUser(u + 1, 10000 + u, "user", 0x0A000000 + u, info, &m, 1);
-    }
-    env.clock.Advance(6000);
+    FillRoom(*server, env.clock, false);
     std::vector<std::string> lines = MakeChatLines(4096, 7);
     ChatTarget target{};
     size_t i = 0;
@@ -63,15 +71,7 @@ void HostileSimilarity(benchmark::State& state) {
     CChatTestEnv env;
     CCountingServerSink sink;
     std::unique_ptr<CChatServer> server(new CChatServer(&sink, nullptr));
-    const unsigned kUsers = 400;
-    BYTE info[CHAT_USER_INFO_SIZE];
-    AllRights(info);
-    env.clock.now = 1000;
-    for (unsigned u = 0; u < kUsers; ++u) {
-        MachineID m = MakeMachine(shared ? ((u + 1) % kUsers) / 2 + 1 : u + 1);
-        server->AddUser(u + 1, 10000 + u, "user", 0x0A000000 + (shared ? u / 2 : u), info, &m, 1);
-    }
-    env.clock.Advance(6000);
+    FillRoom(*server, env.clock, shared);
     std::vector<std::string> hostile;
     for (int period = 100; period < 176; ++period) {
         std::string s;

@@ -58,6 +58,9 @@ void CWordMatcher::Build() {
             queue.push_back(k);
         }
     }
+    m_report.resize(m_nodes.size());
+    for (size_t u = 0; u < m_nodes.size(); ++u)
+        m_report[u] = m_nodes[u].wordLen >= 0 ? static_cast<int>(u) : m_nodes[u].out;
     m_hit.assign(m_nodes.size(), 0);
     m_built = true;
 }
@@ -80,18 +83,19 @@ void CWordMatcher::Scan(const char* text, size_t len) {
     if (m_nodes[0].wordLen >= 0) m_hit[0] = 1;
 
     m_boundary.assign(len + 1, 0);
-    size_t nextStart = 0;
+    unsigned char* boundary = m_boundary.data();
+    for (size_t i = 0; i < len; i += gbk::CharLen(text, len, i)) boundary[i] = 1;
+    boundary[len] = 1;
+
+    const int* report = m_report.data();
     int node = 0;
     for (size_t i = 0; i < len; ++i) {
-        if (i == nextStart) {
-            m_boundary[i] = 1;
-            nextStart = i + gbk::CharLen(text, len, i);
-        }
-        if (i + 1 == nextStart || i + 1 == len) m_boundary[i + 1] = 1;
-        node = Step(node, static_cast<unsigned char>(text[i]));
-        for (int t = m_nodes[node].wordLen >= 0 ? node : m_nodes[node].out; t > 0; t = m_nodes[t].out) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        node = Step(node, c);
+        // Words end here only when this node or one on its fail chain ends one.
+        for (int t = report[node]; t > 0; t = m_nodes[t].out) {
             size_t start = i + 1 - static_cast<size_t>(m_nodes[t].wordLen);
-            if (m_boundary[start] && m_boundary[i + 1]) m_hit[t] = 1;
+            if (boundary[start] && boundary[i + 1]) m_hit[t] = 1;
         }
     }
 }

@@ -34,6 +34,7 @@ private:
 
     std::vector<Node> m_nodes;  // node 0 is the root
     int m_root[256];            // the root's children, -1 for none
+    std::vector<int> m_report;  // by node: the first node ending a word on its fail chain, or <= 0
     std::vector<char> m_hit;    // by node id
     std::vector<unsigned char> m_boundary;
     bool m_built = false;

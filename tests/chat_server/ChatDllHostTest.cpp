@@ -1,13 +1,13 @@
 // A host built apart from the library: it loads Chat.dll, finds the
-// factories, and calls the objects through raw virtual-table slots with
-// thiscall, handing in sinks whose tables it builds itself.  It includes
+// factories, and calls the policy server and the word filter through raw
+// virtual-table slots with thiscall, handing in sinks whose tables it builds
+// itself (the channel manager's host is tests/chat_client's).  It includes
 // none of the library's headers, so slot order and calling convention are
 // checked against the boundary as a host sees it.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,78 +127,6 @@ struct Target {
 struct Machine {
     DWORD unread, a, b, c;
 };
-
-// --- a host's channel sink and a view of its own -------------------------
-enum { MGR_CREATEPUBLIC, MGR_SETLOCALUSER, MGR_ONRECEIVE, MGR_OPENPRIVATE, MGR_SETLOCALINFO, MGR_REMOVEMEMBER,
-       MGR_SETRESERVED, MGR_RELEASE, MGR_SETCOLORS };
-enum { CH_SENDCHAT, CH_SETLOCALUSER, CH_SHOWMESSAGE, CH_SETLOCALINFO, CH_ADDMEMBER, CH_REMOVEMEMBER,
-       CH_PICKEMOTION, CH_OPENEDITOR, CH_SHOWPRIVATE, CH_RELEASE, CH_SENDFORMATTED, CH_PICTUREPICKER };
-
-struct HostChannelSink {
-    explicit HostChannelSink(void** t) : table(t) {}
-    void** table;
-    std::vector<std::string> sent;  // whole packets
-    std::vector<int> asked;         // slot numbers, in order
-};
-int __thiscall ChSend(HostChannelSink* s, const void* packet, int len) {
-    s->asked.push_back(0);
-    s->sent.emplace_back(static_cast<const char*>(packet), static_cast<size_t>(len));
-    return 0;
-}
-int __thiscall ChShouldShow(HostChannelSink* s, int fromId, int reserved) {
-    s->asked.push_back(1);
-    return fromId == 13 ? 0 : 1;
-}
-int __thiscall ChGetUserName(HostChannelSink* s, int id, int nameSize, char* name, int* userNo) {
-    s->asked.push_back(2);
-    if (nameSize >= 32 && name[0] == '\0') std::strcpy(name, id == 9 ? "peer<nine>" : "someone");
-    *userNo = id + 1000;
-    return 1;
-}
-int __thiscall ChIsHighlighted(HostChannelSink* s, int id) {
-    s->asked.push_back(3);
-    return 0;
-}
-void* g_channelSinkTable[4] = {
-    reinterpret_cast<void*>(&ChSend), reinterpret_cast<void*>(&ChShouldShow),
-    reinterpret_cast<void*>(&ChGetUserName), reinterpret_cast<void*>(&ChIsHighlighted),
-};
-
-struct HostView {
-    explicit HostView(void** t) : table(t) {}
-    void** table;
-    std::vector<std::string> chat;
-    int other = 0;
-};
-int __thiscall VwAddChat(HostView* v, const char* html, BOOL addBr, int reserved) {
-    v->chat.push_back(html);
-    return 1;
-}
-int __thiscall VwAddBro(HostView* v, const char*) { return ++v->other, 1; }
-int __thiscall VwSetOption(HostView* v, const void*) { return ++v->other, 1; }
-void __thiscall VwClear(HostView* v) { ++v->other; }
-int __thiscall VwSave(HostView* v) { return ++v->other, 1; }
-void __thiscall VwSetAutoScroll(HostView* v, BOOL) { ++v->other; }
-BOOL __thiscall VwGetAutoScroll(HostView* v) { return 1; }
-int __thiscall VwAddUserLink(HostView* v, const char*, int, COLORREF, int) { return ++v->other, 1; }
-int __thiscall VwReserved(HostView* v) { return 0; }
-void __thiscall VwDestroy(HostView* v) { ++v->other; }
-int __thiscall VwGetTextSink(HostView* v, void** out) { return ++v->other, 0; }
-int __thiscall VwExecCommand(HostView* v, int) { return ++v->other, 0; }
-void* g_viewTable[12] = {
-    reinterpret_cast<void*>(&VwAddChat),      reinterpret_cast<void*>(&VwAddBro),
-    reinterpret_cast<void*>(&VwSetOption),    reinterpret_cast<void*>(&VwClear),
-    reinterpret_cast<void*>(&VwSave),         reinterpret_cast<void*>(&VwSetAutoScroll),
-    reinterpret_cast<void*>(&VwGetAutoScroll), reinterpret_cast<void*>(&VwAddUserLink),
-    reinterpret_cast<void*>(&VwReserved),     reinterpret_cast<void*>(&VwDestroy),
-    reinterpret_cast<void*>(&VwGetTextSink),  reinterpret_cast<void*>(&VwExecCommand),
-};
-
-// A public chat packet as the host receives it: type, from, to, set of none.
-std::string PublicPacket(int type, int from, const std::string& text) {
-    int head[5] = {type, from, -1, 4, 0};
-    return std::string(reinterpret_cast<const char*>(head), sizeof head) + text;
-}
 
 }  // namespace
 
@@ -365,57 +293,4 @@ TEST(ChatDll, PolicyServerThroughSlots) {
     EXPECT_EQ(g_log.unexpected, 0);
     Slot<void>(srv, SRV_RELEASE);
     Slot<void>(filter, FLT_RELEASE);
-}
-
-TEST(ChatDll, ChannelManagerThroughSlots) {
-    char dir[MAX_PATH];
-    GetTempPathA(sizeof dir, dir);
-    std::strcat(dir, "chat-dll-host");
-    CreateDirectoryA(dir, nullptr);
-
-    HostChannelSink sink{g_channelSinkTable};
-    void* mgr = nullptr;
-    ASSERT_EQ(Export<CreateManagerFn>("CreateChatChannelManager")(1, &mgr, &sink, dir), 1);
-    ASSERT_NE(mgr, nullptr);
-
-    HostView view{g_viewTable};
-    void* channel = Slot<void*, void*>(mgr, MGR_CREATEPUBLIC, &view);
-    ASSERT_NE(channel, nullptr);
-    BYTE info[80] = {0xFF, 0xFF, 0xFF, 0xFF};
-    Slot<void, int, const char*, const BYTE*, int>(mgr, MGR_SETLOCALUSER, 7, "me", info, 7);
-    Slot<void, COLORREF, COLORREF, COLORREF>(mgr, MGR_SETCOLORS, 0x000080, 0x000000, 0x0000FF);
-
-    // A line from user 9: asked whether to show it and for the name, then
-    // shown in the host's view with the name as a link.
-    std::string packet = PublicPacket(0, 9, "hello there");
-    Slot<void, const void*, int>(mgr, MGR_ONRECEIVE, packet.data(), static_cast<int>(packet.size()));
-    ASSERT_EQ(view.chat.size(), 1u);
-    EXPECT_NE(view.chat[0].find("hello there"), std::string::npos) << view.chat[0];
-    EXPECT_NE(view.chat[0].find("chatsink://user:1009"), std::string::npos) << view.chat[0];
-    EXPECT_EQ(view.chat[0].find("peer<nine>"), std::string::npos) << view.chat[0];  // the name is escaped
-    EXPECT_NE(std::find(sink.asked.begin(), sink.asked.end(), 1), sink.asked.end());
-    EXPECT_NE(std::find(sink.asked.begin(), sink.asked.end(), 2), sink.asked.end());
-
-    // A line the host does not want shown.
-    packet = PublicPacket(0, 13, "hidden");
-    Slot<void, const void*, int>(mgr, MGR_ONRECEIVE, packet.data(), static_cast<int>(packet.size()));
-    EXPECT_EQ(view.chat.size(), 1u);
-
-    // The local user's line goes to the host as a packet in markup.
-    sink.sent.clear();
-    EXPECT_EQ((Slot<int, int, const char*, int, COLORREF>(channel, CH_SENDCHAT, -1, "hi", 9, 0x0000FF)), 0);
-    ASSERT_EQ(sink.sent.size(), 1u);
-    const std::string& out = sink.sent[0];
-    ASSERT_GE(out.size(), 20u);
-    int head[5];
-    std::memcpy(head, out.data(), sizeof head);
-    EXPECT_EQ(head[0], 0);   // a chat line
-    EXPECT_EQ(head[1], 7);   // from the local user
-    EXPECT_EQ(head[2], -1);
-    EXPECT_EQ(head[3], 4);   // a set of none
-    EXPECT_EQ(head[4], 0);
-    EXPECT_EQ(out.substr(20), "[size=9][color=#ff0000]hi[/color][/size]");
-
-    Slot<void>(channel, CH_RELEASE);
-    Slot<void>(mgr, MGR_RELEASE);
 }
