@@ -83,9 +83,11 @@ ShotCase StressShot() {
     // Ball 2 rests beyond the bottom cushion line inside the right corner jaw,
     // outside the capture circle: a jaw sound and a rail on every step.
     Physics(c, 2, 15.9f, -8.2f);
-    // The cue ball overlaps ball 1 and pushes it along the table.
-    Physics(c, 0, -6.0f, 1.0f);
-    Physics(c, 1, -5.4f, 1.0f);
+    // Balls 1 and 4 overlap at rest; the cue ball drives ball 1 on, which
+    // glances off ball 4 and runs on beside it, still overlapping.
+    Physics(c, 0, -8.0f, 1.0f);
+    Physics(c, 1, -6.9f, 1.0f);
+    Physics(c, 4, -6.6f, 1.5f);
     return c;
 }
 

@@ -295,10 +295,13 @@ TEST(ShotSimulation, RestingBallBeyondAJawSoundsAndCountsEveryStep) {
     ShotCase c = StressShot();
     ShotRun fast(c), slow(c, true);
     EXPECT_TRUE(SameShot(fast, slow));
-    int cushionSounds = 0;
-    for (const ShotSoundEvent& e : fast.Events())
+    int cushionSounds = 0, ballSounds = 0;
+    for (const ShotSoundEvent& e : fast.Events()) {
         cushionSounds += e.kind == SHOT_EVENT_CUSHION;
+        ballSounds += e.kind == SHOT_EVENT_BALL;
+    }
     EXPECT_GE(cushionSounds, 8000);
+    EXPECT_GE(ballSounds, 10) << "the overlapping pair sounds on many steps";
     EXPECT_GE(+fast.t().m_shotResult.railCount, 8000);
     EXPECT_EQ(fast.At(1999, 2).x, 15.9f) << "the resting ball stays where it is";
 }
