@@ -4,8 +4,11 @@
 #include "Textures.h"
 #include "resource.h"
 
+#include <FTGL/ftgl.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <cstdio>
 
 IMPLEMENT_DYNCREATE(CGameView, CFormView)
 
@@ -19,6 +22,22 @@ END_MESSAGE_MAP()
 
 CGlSurface* g_clientDC = nullptr;
 HGLRC g_hglrc = nullptr;
+FTFont* g_overlayFont = nullptr;
+FTFont* g_statusFont = nullptr;
+
+namespace {
+
+FTFont* MakeFont() {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, sizeof windows);
+    char path[MAX_PATH + 32];
+    std::snprintf(path, sizeof path, "%s\\FONTS\\simsun.ttc", windows);
+    FTFont* font = new FTGLBitmapFont(path);
+    font->FaceSize(10, 72);
+    return font;
+}
+
+}  // namespace
 
 CGameView::CGameView()
     : CFormView(IDD_GAMEVIEW),
@@ -30,10 +49,15 @@ CGameView::CGameView()
       m_arrowCursor(nullptr),
       m_cueTipCursor(nullptr) {
     g_sceneReady = 0;
+    g_overlayFont = MakeFont();
+    g_statusFont = MakeFont();
 }
 
 CGameView::~CGameView() {
     // Both cursors are shared (loaded, not created), so they are not destroyed.
+    delete g_overlayFont;
+    delete g_statusFont;
+    g_overlayFont = g_statusFont = nullptr;
     if (g_gameView == this) g_gameView = nullptr;
 }
 

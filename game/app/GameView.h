@@ -58,3 +58,8 @@ protected:
 
 extern CGlSurface* g_clientDC;  // the view's OpenGL surface while it exists
 extern HGLRC g_hglrc;
+
+// Bitmap fonts on the Windows folder's "FONTS\simsun.ttc", face size 10 at 72 dpi.
+class FTFont;
+extern FTFont* g_overlayFont;
+extern FTFont* g_statusFont;
