@@ -16,3 +16,13 @@ void DDX_Text(CDataExchange* dx, int id, CString& value) {
     ::GetWindowTextA(control, text.data(), static_cast<int>(text.size()));
     value = text.data();
 }
+
+void DDX_Check(CDataExchange* dx, int id, int& value) {
+    HWND control = dx->m_pDlgWnd->GetDlgItem(id);
+    if (!control) return;
+    if (!dx->m_bSaveAndValidate) {
+        ::SendMessageA(control, BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+        return;
+    }
+    value = ::SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+}

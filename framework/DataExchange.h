@@ -14,3 +14,5 @@ public:
 
 // A control's text (a static text, an edit) and a string member.
 void DDX_Text(CDataExchange* dx, int id, CString& value);
+// A check box and an int member (0 or 1).
+void DDX_Check(CDataExchange* dx, int id, int& value);

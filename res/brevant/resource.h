@@ -28,3 +28,7 @@
 #define IDC_HELP_BUTTON 1014
 #define IDC_CHAT_COLOR 1015
 #define IDC_CHAT_OUTPUT 1016
+
+// Sound settings dialog
+#define IDD_SOUNDSET 347
+#define IDC_SOUND_EFFECT 1040
