@@ -1,7 +1,9 @@
 // Writes the game's data files into the lobby's shared folder:
 //   brevant-dataset SHARED-FOLDER [FONT]
-// So far: the ball textures and the overlay images in "Quenmar16".
+// So far: the ball textures and the overlay images in "Quenmar16", the
+// sounds in "Quenmar".
 #include "DatasetParts.h"
+#include "SoundSet.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -35,5 +37,11 @@ int main(int argc, char** argv) {
     std::string textures = share + "/Quenmar16";
     if (!MakeFolder(share) || !MakeFolder(textures)) return 1;
     if (!WriteBallTextures(textures, text) || !WriteOverlayImages(textures, text)) return 1;
+    std::string models = share + "/Quenmar";
+    if (!MakeFolder(models)) return 1;
+    if (!WriteSoundFiles(models)) {
+        std::fprintf(stderr, "brevant-dataset: cannot write the sounds in %s\n", models.c_str());
+        return 1;
+    }
     return 0;
 }
