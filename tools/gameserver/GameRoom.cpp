@@ -1,5 +1,6 @@
 #include "GameRoom.h"
 
+#include "RoomCommands.h"
 #include "SafeLinkFrame.h"
 
 #include <cstdio>
@@ -10,9 +11,14 @@ namespace {
 // "玩家" in GBK: the names the server gives are what the client shows.
 const char kNamePrefix[] = "\xCD\xE6\xBC\xD2";
 
-const unsigned char kLookOnNotice = 0xC2;
+const unsigned char kLookOnNotice = kGameDataLookOnPermission;
 const unsigned char kLookOnChanged = 0x89;
-const unsigned char kFromServer = 0xFF;
+const unsigned char kFromServer = kServerSender;
+const unsigned char kStateJudged = 0x81;
+const unsigned char kStateOnReturn = 0x82;
+const unsigned char kGameStarts = 0x83;
+const unsigned char kGameResult = 0x88;
+const DWORD kScoreForWin = 10;
 
 void PutWord(std::string& s, WORD w) {
     s.push_back((char)LOBYTE(w));
@@ -133,23 +139,24 @@ void CGameRoom::OnJoin(int conn) {
     std::memset(&mine, 0, sizeof mine);
     mine.id = me.record.id;
     std::memcpy(mine.name, me.record.name, sizeof mine.name);
-    SendTo(me, 1, &mine, sizeof mine);
+    SendTo(me, kServerMyInfo, &mine, sizeof mine);
     for (const Member& m : m_members)
-        if (&m != &me) SendTo(me, 2, &m.record, sizeof m.record);
-    SendTo(me, 2, &me.record, sizeof me.record);
-    SendTo(me, 30, nullptr, 0);
+        if (&m != &me) SendTo(me, kServerUserEnter, &m.record, sizeof m.record);
+    SendTo(me, kServerUserEnter, &me.record, sizeof me.record);
+    SendTo(me, kServerEnterComplete, nullptr, 0);
     if (me.record.status == UserPlaying) {
-        SendIdAll(5, me.record.id, &me);
+        SendIdAll(kServerUserBack, me.record.id, &me);
+        SendState(&me, kStateOnReturn);
         m_out.Log(conn, "back: " + Describe(me.record));
     } else {
-        SendAll(2, &me.record, sizeof me.record, &me);
+        SendAll(kServerUserEnter, &me.record, sizeof me.record, &me);
         m_out.Log(conn, "joined: " + Describe(me.record));
     }
     if (m_options.noise) SendNoise(conn);
     for (int i = 0; i < m_options.burst; ++i) {
         std::string p;
         PutDword(p, (DWORD)i);
-        SendTo(me, 13, p.data(), (int)p.size());
+        SendTo(me, kServerNothing, p.data(), (int)p.size());
     }
 }
 
@@ -181,13 +188,18 @@ void CGameRoom::SendNoise(int conn) {
     send(36, id.substr(0, 1));
     send(36, id + "\x02\x02");
     send(15, id + std::string("\xFF\xFF\x10\x20", 4));  // 6 bytes needs a seventh
-    // Ids nobody has, or that no client accepts.
-    for (WORD bad : {(WORD)0xFFFF, (WORD)2000, (WORD)1999}) {
+    // Ids no client accepts, and one that nobody has.
+    for (WORD bad : {(WORD)0xFFFF, (WORD)2000}) {
         std::string b;
         PutWord(b, bad);
         for (int command : {3, 4, 5, 6, 7, 8, 9}) send((unsigned char)command, b);
         send(34, b + std::string(4, '\0'));
     }
+    std::string nobody;
+    PutWord(nobody, 1999);
+    send(3, nobody);
+    send(34, nobody + std::string(4, '\0'));
+    send(10, nobody + std::string(20, '\x01'));
     send(3, id.substr(0, 1));
     // Member records no client keeps: a duplicate, bad ids and seats, an unterminated name.
     send(2, rec);
@@ -203,11 +215,15 @@ void CGameRoom::SendNoise(int conn) {
     r.seat = 0;
     std::memset(r.name, 'N', sizeof r.name);
     send(2, std::string((const char*)&r, sizeof r));
-    // A detail record whose length field is not its length.
+    // A detail record whose length field is not its length, and one of nobody.
     std::string detail(80, '\0');
     detail[0] = 79;
     detail[2] = (char)LOBYTE(me->record.id);
     detail[3] = (char)HIBYTE(me->record.id);
+    send(41, detail);
+    detail[0] = 80;
+    detail[2] = (char)LOBYTE(1999);
+    detail[3] = (char)HIBYTE(1999);
     send(41, detail);
     // Game data from a seat nobody plays, or too short.
     send(17, std::string("\x06\x01", 2) + std::string(12, '\0'));
@@ -221,26 +237,26 @@ void CGameRoom::OnCommand(int conn, unsigned char command, const std::string& p)
     Member* m = FindByConn(conn);
     if (!m) return;
     switch (command) {
-    case 11:
+    case kClientStartRequest:
         OnReady(*m);
         break;
-    case 16:
+    case kClientChat:
         OnChat(*m, p);
         break;
-    case 18:
+    case kClientGameData:
         OnGameData(*m, p);
         break;
-    case 19:
+    case kClientLookOnList:
         OnLookOnList(*m, p);
         break;
-    case 21:
+    case kClientLobby:
         Leave(conn, "went to the lobby");
         m_out.Close(conn);
         break;
-    case 33:
+    case kClientNetworkCheck:
         OnNetworkCheck(*m, p);
         break;
-    case 35:
+    case kClientKick:
         OnKick(*m, p);
         break;
     default:
@@ -249,9 +265,82 @@ void CGameRoom::OnCommand(int conn, unsigned char command, const std::string& p)
 }
 
 void CGameRoom::OnReady(Member& m) {
-    if (m.record.status != UserSeated) return;
+    if (m.record.status != UserSeated || m_gameRunning) return;
     m.record.status = UserReady;
-    SendIdAll(6, m.record.id);
+    SendIdAll(kServerUserReady, m.record.id);
+    for (int seat = 0; seat < kTableSeats; ++seat) {
+        const Member* p = Player(seat);
+        if (!p || p->record.status != UserReady || p->conn < 0) return;
+    }
+    StartGame();
+}
+
+void CGameRoom::SendGameData(const Member* to, unsigned char seat, unsigned char type, const void* data, int length,
+                             const Member* except) {
+    std::string p;
+    p.push_back((char)seat);
+    p.push_back((char)type);
+    p.append((const char*)data, (size_t)length);
+    if (to) {
+        SendTo(*to, kServerGameData, p.data(), (int)p.size());
+    } else {
+        SendAll(kServerGameData, p.data(), (int)p.size(), except);
+    }
+}
+
+void CGameRoom::SendState(const Member* to, unsigned char type) {
+    SendGameData(to, kFromServer, type, &m_table.State(), (int)sizeof(GameStateRecord));
+}
+
+void CGameRoom::StartGame() {
+    m_gameRunning = true;
+    for (int seat = 0; seat < kTableSeats; ++seat) {
+        Member* p = Player(seat);
+        p->record.status = UserPlaying;
+        SendIdAll(kServerUserStartPlay, p->record.id);
+    }
+    m_table.Start(m_options.seed + m_games++);
+    SendState(nullptr, kGameStarts);
+    m_out.Log(Player(0)->conn, "game starts");
+}
+
+void CGameRoom::FinishGame(int winner) {
+    m_table.EndGame(winner);
+    SendState(nullptr, kStateJudged);
+    std::string result;
+    PutDword(result, (DWORD)winner);
+    SendGameData(nullptr, kFromServer, kGameResult, result.data(), (int)result.size());
+    m_gameRunning = false;
+    std::vector<WORD> gone;
+    for (int seat = 0; seat < kTableSeats; ++seat) {
+        Member* p = Player(seat);
+        if (!p) continue;
+        UserStats& st = p->record.stats;
+        if (winner == kNoWinner) {
+            ++st.draws;
+        } else if (winner == seat) {
+            ++st.wins;
+            st.score += kScoreForWin;
+        } else {
+            ++st.losses;
+        }
+        p->record.status = UserSeated;
+        SendIdAll(kServerUserEndPlay, p->record.id);
+        UserStatsRecord stats;
+        stats.id = p->record.id;
+        stats.stats = st;
+        SendAll(kServerUserStats, &stats, sizeof stats);
+        if (p->conn < 0) gone.push_back(p->record.id);
+    }
+    // Who dropped out of the game and never came back leaves now.
+    for (WORD id : gone) {
+        Member* p = FindById(id);
+        m_members.erase(m_members.begin() + (p - m_members.data()));
+        SendIdAll(kServerUserLeave, id);
+    }
+    char line[48];
+    std::snprintf(line, sizeof line, "game over, winner %d", winner);
+    m_out.Log(-1, line);
 }
 
 void CGameRoom::OnChat(Member& m, const std::string& p) {
@@ -262,13 +351,13 @@ void CGameRoom::OnChat(Member& m, const std::string& p) {
     PutWord(line, m.record.id);
     line += p;
     if (target == kNoUser) {
-        SendAll(15, line.data(), (int)line.size());
+        SendAll(kServerChat, line.data(), (int)line.size());
         return;
     }
     Member* to = FindById(target);
     if (!to || to->conn < 0) return;
-    SendTo(*to, 15, line.data(), (int)line.size());
-    if (to != &m) SendTo(m, 15, line.data(), (int)line.size());
+    SendTo(*to, kServerChat, line.data(), (int)line.size());
+    if (to != &m) SendTo(m, kServerChat, line.data(), (int)line.size());
 }
 
 void CGameRoom::OnNetworkCheck(Member& m, const std::string& p) {
@@ -278,7 +367,7 @@ void CGameRoom::OnNetworkCheck(Member& m, const std::string& p) {
     std::string reply;
     PutWord(reply, who->record.id);
     PutDword(reply, who->record.latency);
-    SendTo(m, 34, reply.data(), (int)reply.size());
+    SendTo(m, kServerPingReply, reply.data(), (int)reply.size());
 }
 
 void CGameRoom::OnKick(Member& m, const std::string& p) {
@@ -291,8 +380,8 @@ void CGameRoom::OnKick(Member& m, const std::string& p) {
     std::string refused;
     PutWord(refused, m.record.id);
     refused.push_back(2);  // reason: the table's owner kicked you
-    SendTo(*victim, 36, refused.data(), (int)refused.size());
-    SendTo(*victim, 3, p.data(), 2);
+    SendTo(*victim, kServerSeatRefused, refused.data(), (int)refused.size());
+    SendTo(*victim, kServerUserLeave, p.data(), 2);
     Leave(conn, "kicked");
     m_out.Close(conn);
 }
@@ -304,7 +393,7 @@ void CGameRoom::SendLookOnPermission(const Member& from, WORD id, signed char al
     PutWord(notice, id);
     notice.append(2, '\0');
     notice.push_back((char)allow);
-    SendAll(17, notice.data(), (int)notice.size(), &from);
+    SendAll(kServerGameData, notice.data(), (int)notice.size(), &from);
 }
 
 void CGameRoom::OnLookOnList(Member& m, const std::string& p) {
@@ -333,6 +422,68 @@ void CGameRoom::OnGameData(Member& m, const std::string& p) {
             SendLookOnPermission(m, m.record.id, (signed char)p[1]);
         return;
     }
+    if (type < 0x80 && m_gameRunning && m.record.status == UserPlaying) OnPlayerMessage(m, type, p.substr(1));
+}
+
+// A game message of a player during the game. Moves come only from the
+// shooter and are passed to the others with the sender's seat in front.
+void CGameRoom::OnPlayerMessage(Member& m, unsigned char type, const std::string& data) {
+    int seat = m.record.seat;
+    bool shooter = seat == m_table.Shooter();
+    int length = (int)data.size();
+    switch (type) {
+    case GM_AIM:
+    case GM_PLACEMENT:
+    case GM_VIEW_PRESET:
+        if (shooter && length == (type == GM_AIM ? (int)sizeof(AimUpdate)
+                                  : type == GM_PLACEMENT ? (int)sizeof(CueBallPlacement)
+                                                         : kViewPresetSize))
+            SendGameData(nullptr, (unsigned char)seat, type, data.data(), length, &m);
+        break;
+    case GM_SHOT: {
+        ShotCommand shot;
+        if (shooter && ReadPayload(data.data(), length, &shot)) {
+            m_table.OnShot(shot);
+            SendGameData(nullptr, (unsigned char)seat, type, data.data(), length, &m);
+        }
+        break;
+    }
+    case GM_SHOT_RESULT:
+        if (shooter && m_table.JudgeShot(data.data(), length)) {
+            if (m_table.IsOver()) {
+                FinishGame(m_table.State().winner);
+            } else {
+                SendState(nullptr, kStateJudged);
+            }
+        }
+        break;
+    case GM_DRAW_REQUEST:
+        // Arrives at the others with 4 bytes: the asking seat.
+        if (shooter && length == 0 && m_table.RequestDraw(seat)) {
+            std::string asking;
+            PutDword(asking, (DWORD)seat);
+            SendGameData(nullptr, (unsigned char)seat, type, asking.data(), 4, &m);
+        }
+        break;
+    case GM_DRAW_ANSWER: {
+        // Arrives with 8 bytes: the answering seat, then the answer.
+        int asking = m_table.PendingDraw();
+        if (length != 4 || asking < 0 || asking == seat) break;
+        int32_t agree = GetInt(data, 0);
+        std::string answer;
+        PutDword(answer, (DWORD)seat);
+        answer += data;
+        SendGameData(nullptr, (unsigned char)seat, type, answer.data(), 8, &m);
+        m_table.ClearDraw();
+        if (agree == 1) FinishGame(kNoWinner);
+        break;
+    }
+    case GM_GIVE_UP:
+        if (length == 0 && m_table.State().strokes >= kGiveUpFromStroke) FinishGame(1 - seat);
+        break;
+    default:
+        break;  // time-outs and anything else: the next shot or state says it
+    }
 }
 
 void CGameRoom::Leave(int conn, const char* why) {
@@ -342,13 +493,13 @@ void CGameRoom::Leave(int conn, const char* why) {
         // Kept in its seat for its return.
         m->conn = -1;
         m->record.status = UserOffline;
-        SendIdAll(4, m->record.id);
+        SendIdAll(kServerUserOffline, m->record.id);
         m_out.Log(conn, std::string("dropped during the game: ") + why);
     } else {
         WORD id = m->record.id;
         m_out.Log(conn, std::string("left: ") + why + ", " + Describe(m->record));
         m_members.erase(m_members.begin() + (m - m_members.data()));
-        SendIdAll(3, id);
+        SendIdAll(kServerUserLeave, id);
     }
     bool anyone = false;
     for (const Member& x : m_members) anyone = anyone || x.conn >= 0;

@@ -3,6 +3,7 @@
 // goes through IRoomOutput, so the room runs without sockets in tests.
 #pragma once
 
+#include "ServerTable.h"
 #include "UserRecords.h"
 #include "WinTypes.h"
 
@@ -25,6 +26,7 @@ public:
 struct RoomOptions {
     bool noise = false;  // after joining, commands the client must ignore and malformed frames
     int burst = 0;       // after joining, this many commands 13 carrying their u32 index
+    DWORD seed = 1;      // of the first game's rack; each game takes the next
 };
 
 const int kTableSeats = 2;
@@ -47,6 +49,7 @@ public:
     };
     const std::vector<Member>& Members() const { return m_members; }
     bool GameRunning() const { return m_gameRunning; }
+    const CServerTable& Table() const { return m_table; }
 
 private:
     Member* FindByConn(int conn);
@@ -68,9 +71,17 @@ private:
     void OnNetworkCheck(Member& m, const std::string& p);
     void OnKick(Member& m, const std::string& p);
     void SendLookOnPermission(const Member& from, WORD id, signed char allow);
+    void StartGame();
+    void SendGameData(const Member* to, unsigned char seat, unsigned char type, const void* data, int length,
+                      const Member* except = nullptr);
+    void SendState(const Member* to, unsigned char type);
+    void OnPlayerMessage(Member& m, unsigned char type, const std::string& data);
+    void FinishGame(int winner);
 
     IRoomOutput& m_out;
     RoomOptions m_options;
     std::vector<Member> m_members;   // in order of arrival
     bool m_gameRunning = false;
+    CServerTable m_table;
+    DWORD m_games = 0;
 };

@@ -1,9 +1,9 @@
 // The stand-in game server: one process, loopback TCP, one room.
-//   brevant-gameserver [--port N] [--noise] [--burst N] [--pause-ms N]
-// Port 0 (the default) takes a free port. --pause-ms stops reading from a
-// client for that long after its key exchange (tests of the client's send
-// queue). The port is printed on stdout as
-// "port N"; each connection event is one line on stderr.
+//   brevant-gameserver [--port N] [--noise] [--burst N] [--pause-ms N] [--seed N]
+// Port 0 (the default) takes a free port; it is printed on stdout as
+// "port N", and each connection event is one line on stderr. --pause-ms
+// stops reading from a client for that long after its key exchange (tests of
+// the client's send queue); --seed fixes the racks (else they follow the clock).
 #include "GameRoom.h"
 #include "ServerLink.h"
 
@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -209,7 +210,7 @@ void CServer::Drop(int conn) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: brevant-gameserver [--port N] [--noise] [--burst N] [--pause-ms N]\n");
+    std::fprintf(stderr, "usage: brevant-gameserver [--port N] [--noise] [--burst N] [--pause-ms N] [--seed N]\n");
     return 2;
 }
 
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
     RoomOptions options;
     int port = 0;
     int pauseMs = 0;
+    options.seed = (DWORD)std::time(nullptr);
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--port" && i + 1 < argc) {
@@ -230,6 +232,8 @@ int main(int argc, char** argv) {
         } else if (a == "--pause-ms" && i + 1 < argc) {
             pauseMs = std::atoi(argv[++i]);
             if (pauseMs < 0) return Usage();
+        } else if (a == "--seed" && i + 1 < argc) {
+            options.seed = (DWORD)std::strtoul(argv[++i], nullptr, 10);
         } else if (a == "--burst" && i + 1 < argc) {
             options.burst = std::atoi(argv[++i]);
             if (options.burst < 0) return Usage();
