@@ -58,6 +58,12 @@ elseif(BREVANT_WINDOWS)
 endif()
 
 # Flags for any target that holds portable game, room or chat code.
+# Entry of every GoogleTest program (a temporary folder per test process).
+if(BREVANT_NATIVE OR BREVANT_WINDOWS)
+  add_library(brevant_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestMain.cpp)
+  target_link_libraries(brevant_test_main PUBLIC GTest::gtest)
+endif()
+
 function(brevant_core_flags target)
   target_compile_options(${target} PRIVATE ${BREVANT_FP_FLAGS} ${BREVANT_WARN_FLAGS})
   if(BREVANT_WINDOWS)
@@ -83,7 +89,7 @@ function(brevant_native_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   brevant_core_flags(${name})
-  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} brevant_test_main GTest::gmock)
   gtest_discover_tests(${name} TEST_PREFIX "${BREVANT_TEST_PREFIX}${name}."
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS "${BREVANT_TEST_LABELS};${A_LABELS}"
@@ -124,7 +130,7 @@ function(brevant_wine_test name)
   brevant_core_flags(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   if(A_GTEST)
-    target_link_libraries(${name} PRIVATE GTest::gtest_main GTest::gmock)
+    target_link_libraries(${name} PRIVATE brevant_test_main GTest::gmock)
   endif()
   add_test(NAME ${BREVANT_TEST_PREFIX}${name} COMMAND ${name} ${A_ARGS})
   set_tests_properties(${BREVANT_TEST_PREFIX}${name} PROPERTIES
