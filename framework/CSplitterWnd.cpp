@@ -20,21 +20,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-const char* SplitterClass() {
-    static ATOM atom = 0;
-    if (!atom) {
-        WNDCLASSA wc = {};
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = AfxGetInstanceHandle();
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = "BrevantSplitter";
-        atom = ::RegisterClassA(&wc);
-        if (!atom) AfxThrowResourceException();
-    }
-    return "BrevantSplitter";
-}
-
 bool IsWin4() { return LOBYTE(LOWORD(::GetVersion())) >= 4; }
 
 }  // namespace
@@ -60,7 +45,8 @@ BOOL CSplitterWnd::CreateStatic(CWnd* parent, int rows, int cols, DWORD style, U
     m_pColInfo = new CRowColInfo[cols]();
     CRect r;
     parent->GetClientRect(&r);
-    return CreateEx(0, SplitterClass(), nullptr, style | WS_CHILD | WS_CLIPCHILDREN, 0, 0, r.Width(), r.Height(),
+    return CreateEx(0, AfxFrameworkClass("BrevantSplitter"), nullptr, style | WS_CHILD | WS_CLIPCHILDREN, 0, 0,
+                    r.Width(), r.Height(),
                     parent->m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
 }
 

@@ -8,28 +8,10 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-namespace {
-
-const char* ViewClass() {
-    static ATOM atom = 0;
-    if (!atom) {
-        WNDCLASSA wc = {};
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = AfxGetInstanceHandle();
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = "BrevantView";
-        atom = ::RegisterClassA(&wc);
-        if (!atom) AfxThrowResourceException();
-    }
-    return "BrevantView";
-}
-
-}  // namespace
-
 BOOL CView::Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
                    UINT id, CCreateContext* context) {
-    return CWnd::Create(className ? className : ViewClass(), windowName, style, rect, parent, id, context);
+    return CWnd::Create(className ? className : AfxFrameworkClass("BrevantView"), windowName, style, rect, parent,
+                        id, context);
 }
 
 void CView::OnInitialUpdate() { Invalidate(); }

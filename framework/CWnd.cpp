@@ -2,6 +2,10 @@
 
 #include "DataExchange.h"
 
+#include "CWinApp.h"
+
+#include <set>
+#include <string>
 #include <unordered_map>
 
 IMPLEMENT_DYNAMIC(CWnd, CObject)
@@ -18,6 +22,20 @@ CWnd* g_creating = nullptr;
 HHOOK g_createHook = nullptr;
 
 }  // namespace
+
+const char* AfxFrameworkClass(const char* name) {
+    static std::set<std::string> registered;
+    if (registered.count(name)) return name;
+    WNDCLASSA wc = {};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    if (!::RegisterClassA(&wc)) AfxThrowResourceException();
+    registered.insert(name);
+    return name;
+}
 
 const MsgMap* CWnd::GetThisMessageMap() {
     static const MsgMapEntry entries[] = {{0, 0, 0, 0, nullptr}};

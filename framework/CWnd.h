@@ -15,6 +15,10 @@
 class CDataExchange;
 struct CCreateContext;
 
+// A window class of the framework's own (DefWindowProc, double clicks, the
+// arrow cursor, no background), registered on first use; returns its name.
+const char* AfxFrameworkClass(const char* name);
+
 // Child id of a frame's client window and of a splitter's first pane.
 const UINT AFX_IDW_PANE_FIRST = 0xE900;
 
