@@ -128,8 +128,14 @@ void ShortCushion(CGameTable& t, int i, bool right, int frame) {
 }
 
 int32_t Strength(float vx, float vy) {
-    // Speeds in these tests stay far inside int range.
-    return static_cast<int32_t>(vx) * static_cast<int32_t>(vy);
+    auto whole = [](float v) -> double {   // trunc, saturated to the int range
+        if (v != v)
+            return 0;
+        double t = std::trunc((double)v);
+        return t > 2147483647.0 ? 2147483647.0 : (t < -2147483648.0 ? -2147483648.0 : t);
+    };
+    double p = whole(vx) * whole(vy);
+    return p > 2147483647.0 ? INT32_MAX : (p < -2147483648.0 ? INT32_MIN : static_cast<int32_t>(p));
 }
 
 }  // namespace
