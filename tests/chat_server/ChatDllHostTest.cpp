@@ -211,6 +211,15 @@ TEST(ChatDll, PolicyServerThroughSlots) {
     EXPECT_EQ(g_log.colour, 0xFF0000u);
     EXPECT_EQ(g_log.size, 9);
 
+    // A second log sink is not taken: the first stays for the library's life.
+    HostTextSink other{g_textSinkTable};
+    void* second = nullptr;
+    g_log.traces.clear();
+    ASSERT_EQ(Export<CreateServerFn>("CreateChatServer")(0, &second, &sink, nullptr, &other), 1);
+    EXPECT_TRUE(other.traces.empty());
+    ASSERT_EQ(g_log.traces.size(), 1u);
+    Slot<void>(second, SRV_RELEASE);
+
     BYTE info[80] = {};
     Machine machine{0xFFFFFFFF, 1, 2, 3};
     Slot<void, DWORD, DWORD, const char*, DWORD, const BYTE*, const Machine*, BOOL>(
