@@ -1,14 +1,13 @@
 // Received packets into the channel manager.  Raw packets must never crash
-// it; packets whose text is what the policy server hands on (escaped, then
-// decoded) and whose names are hostile must show only the library's own HTML.
+// it; packets whose text is what the policy server hands on and whose names
+// are hostile must show only the library's own HTML.
+#include "CChatServer.h"
 #include "ChannelFakes.h"
 #include "ChatChannelManager.h"
-#include "ChatEncoding.h"
-#include "ChatString.h"
 #include "ChatFakes.h"
 #include "ChatGlobals.h"
-#include "EffectRegistry.h"
-#include "Gbk.h"
+#include "ChatServerFakes.h"
+#include "ChatServerWorkload.h"
 #include "HtmlOracle.h"
 #include "MemoryFiles.h"
 
@@ -75,14 +74,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         line = line.substr(0, std::strlen(line.c_str()));
         for (int id = 0; id < 8; ++id) sink.users[id] = {name, 1000 + id};
 
-        char text[1064];
-        gbk::CopyBounded(text, sizeof text, line.c_str());
+        std::string text = line;
         if (type != CHAT_NOTICE) {
-            char escaped[1064];
-            EscapeAngles(text, escaped, sizeof escaped);
-            ChatRights all{{0xFFFFF, 0, 0, 0}};
-            g_effectRegistry.Decode(escaped, &all, sizeof escaped);
-            std::strcpy(text, escaped);
+            // The line as the policy server delivers it.
+            CRecordingServerSink serverSink;
+            CChatServer server(&serverSink, nullptr);
+            BYTE all[CHAT_USER_INFO_SIZE];
+            AllRights(all);
+            MachineID machine = MakeMachine(1);
+            server.AddUser(1, 7, "u", 1, all, &machine, 1);
+            env.clock.Advance(11000);
+            ChatTarget room = {};
+            server.OnRecvChatMsg(1, &room, line.c_str(), static_cast<int>(line.size() + 1));
+            text.clear();
+            for (const auto& call : serverSink.Take())
+                if (call.kind == CRecordingServerSink::MSG) text = call.text;
+            if (text.empty()) {
+                manager->Release();
+                SetChatDataDir("");
+                return 0;
+            }
         }
         std::vector<BYTE> packet;
         Put(packet, type);
@@ -92,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Put(packet, count);
         static const int kIds[] = {3, 5, 6};
         for (int i = 0; i < count; ++i) Put(packet, kIds[i]);
-        packet.insert(packet.end(), text, text + std::strlen(text));
+        packet.insert(packet.end(), text.begin(), text.end());
         manager->OnReceive(reinterpret_cast<const ChatPacket*>(packet.data()), static_cast<int>(packet.size()));
         manager->OnReceive(reinterpret_cast<const ChatPacket*>(packet.data()), static_cast<int>(packet.size()));
         for (const auto& l : view.lines) Judge(l.html);
