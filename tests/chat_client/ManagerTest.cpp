@@ -269,6 +269,20 @@ TEST_F(ManagerTest, LocalUserReachesEveryChannel) {
     EXPECT_EQ(view.lines.back().html.find(std::string(32, 'n')), std::string::npos);
 }
 
+TEST_F(ManagerTest, NamesWithMarkupCharactersAreEscaped) {
+    Local();
+    pub = manager->CreatePublicChannel(&view);
+    sink.users[7] = {"a<b>'&\"", 1007};
+    Receive(Packet(CHAT_MSG, 7, -1, {}, "x"));
+    EXPECT_NE(view.lines.back().html.find("style='font-size:9pt'>a&lt;b&gt;&#39;&amp;&quot;</font></a>"),
+              std::string::npos)
+        << view.lines.back().html;
+    Receive(Packet(CHAT_MSG, 7, -1, {3, 7}, "x"));
+    ASSERT_EQ(windows.windows.size(), 1u);
+    EXPECT_EQ(windows.windows[0]->lines.back(),
+              "<font style='font-size:9pt' color = white>[0:0:0] a&lt;b&gt;&#39;&amp;&quot;<br></font>x <br>");
+}
+
 // Hostile lines through the policy server, its HTML handed on in packets
 // with hostile names: every line shown must be the library's own HTML.
 TEST_F(ManagerTest, InjectionTable) {
