@@ -7,6 +7,8 @@
 //                              menu item, then "about <caption>|<1001>|<1006>|<1007>"
 //   probe shrink W H           sizes the main window to W x H; prints
 //                              "frame <w> <h> splitter <w> view <w>"
+//   probe drag X               drags the splitter's bar to client x X; prints
+//                              "view <w> side <w> client <w>"
 //   probe quiet SECONDS        prints "window <class>|<text>" for any window of
 //                              the program that shows within the time, else "quiet"
 #include <windows.h>
@@ -175,6 +177,32 @@ int Shrink(int width, int height) {
     return 0;
 }
 
+int Drag(int to) {
+    HWND main = FindWindowA(kMainClass, nullptr);
+    HWND split = main ? GetDlgItem(main, 0xE900) : nullptr;
+    HWND view = split ? GetDlgItem(split, 0xE900) : nullptr;
+    HWND side = split ? GetDlgItem(split, 0xE901) : nullptr;
+    if (!view || !side) {
+        std::printf("no panes\n");
+        return 1;
+    }
+    RECT v, client;
+    GetWindowRect(view, &v);
+    POINT bar = {v.right + 2, v.top + 100};
+    ScreenToClient(split, &bar);
+    // Sent, not posted: each is handled before the next, as a real drag would be.
+    SendMessageA(split, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bar.x, bar.y));
+    SendMessageA(split, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, bar.y));
+    SendMessageA(split, WM_LBUTTONUP, 0, MAKELPARAM(to, bar.y));
+    Sleep(300);
+    RECT s;
+    GetWindowRect(view, &v);
+    GetWindowRect(side, &s);
+    GetClientRect(split, &client);
+    std::printf("view %ld side %ld client %ld\n", v.right - v.left, s.right - s.left, client.right);
+    return 0;
+}
+
 int Quiet(int seconds) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(seconds) * 1000; Sleep(50)) {
         Shown s = {nullptr};
@@ -196,7 +224,8 @@ int main(int argc, char** argv) {
     if (argc >= 3 && !std::strcmp(argv[1], "close")) return Close(std::atoi(argv[2]));
     if (argc >= 2 && !std::strcmp(argv[1], "about")) return About();
     if (argc >= 4 && !std::strcmp(argv[1], "shrink")) return Shrink(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc >= 3 && !std::strcmp(argv[1], "drag")) return Drag(std::atoi(argv[2]));
     if (argc >= 3 && !std::strcmp(argv[1], "quiet")) return Quiet(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: probe title S | boxes N S | close S | about | shrink W H | quiet S\n");
+    std::fprintf(stderr, "usage: probe title S | boxes N S | close S | about | drag X | shrink W H | quiet S\n");
     return 2;
 }

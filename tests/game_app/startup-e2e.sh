@@ -87,6 +87,15 @@ for scenario in "${scenarios[@]}"; do
 about $title_utf8\|1\.0\|三维台球：两人对战的八球台球游戏。\|$date_re
 about closed\$"
       [[ "$got" =~ $want_re ]] && pass "About: ${got//$'\n'/ / }" || fail "About: '$got'"
+      # The bar stops at the game column's minimum on the left and 20 pixels
+      # (and border and bar) before the right edge.
+      got=$(probe drag 100)
+      read -r _ vw _ sw _ cw <<<"$got"
+      [ "${vw:-0}" -eq 850 ] && pass "dragged left: game column $vw" || fail "dragged left: '$got'"
+      got=$(probe drag 5000)
+      read -r _ vw _ sw _ cw <<<"$got"
+      [ "${sw:-0}" -eq 20 ] && [ "${vw:-0}" -gt 850 ] && pass "dragged right: game column $vw, side $sw of $cw" ||
+        fail "dragged right: '$got'"
       got=$(probe shrink 300 200)
       read -r _ fw fh _ sw _ vw <<<"$got"
       [ "${fw:-0}" -ge 550 ] && [ "${fh:-0}" -ge 400 ] && pass "frame kept at ${fw}x${fh}" || fail "shrunk to '$got'"
