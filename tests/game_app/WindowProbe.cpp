@@ -9,6 +9,8 @@
 //                              "frame <w> <h> splitter <w> view <w>"
 //   probe drag X               drags the splitter's bar to client x X; prints
 //                              "view <w> side <w> client <w>"
+//   probe frame                prints "frame <x> <y> <w> <h> want <w> <h>", the
+//                              main window's rectangle and the size it starts with
 //   probe quiet SECONDS        prints "window <class>|<text>" for any window of
 //                              the program that shows within the time, else "quiet"
 #include <windows.h>
@@ -203,6 +205,24 @@ int Drag(int to) {
     return 0;
 }
 
+int Frame() {
+    HWND main = FindWindowA(kMainClass, nullptr);
+    if (!main) {
+        std::printf("no main window\n");
+        return 1;
+    }
+    RECT r;
+    GetWindowRect(main, &r);
+    int w = GetSystemMetrics(SM_CXMAXIMIZED) - GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXFIXEDFRAME) -
+            GetSystemMetrics(SM_CXBORDER);
+    int h = GetSystemMetrics(SM_CYMAXIMIZED) - GetSystemMetrics(SM_CYEDGE) - GetSystemMetrics(SM_CYFIXEDFRAME);
+    // Windows keeps a new window within the largest tracking size.
+    if (w > GetSystemMetrics(SM_CXMAXTRACK)) w = GetSystemMetrics(SM_CXMAXTRACK);
+    if (h > GetSystemMetrics(SM_CYMAXTRACK)) h = GetSystemMetrics(SM_CYMAXTRACK);
+    std::printf("frame %ld %ld %ld %ld want %d %d\n", r.left, r.top, r.right - r.left, r.bottom - r.top, w, h);
+    return 0;
+}
+
 int Quiet(int seconds) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(seconds) * 1000; Sleep(50)) {
         Shown s = {nullptr};
@@ -224,8 +244,9 @@ int main(int argc, char** argv) {
     if (argc >= 3 && !std::strcmp(argv[1], "close")) return Close(std::atoi(argv[2]));
     if (argc >= 2 && !std::strcmp(argv[1], "about")) return About();
     if (argc >= 4 && !std::strcmp(argv[1], "shrink")) return Shrink(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc >= 2 && !std::strcmp(argv[1], "frame")) return Frame();
     if (argc >= 3 && !std::strcmp(argv[1], "drag")) return Drag(std::atoi(argv[2]));
     if (argc >= 3 && !std::strcmp(argv[1], "quiet")) return Quiet(std::atoi(argv[2]));
-    std::fprintf(stderr, "usage: probe title S | boxes N S | close S | about | drag X | shrink W H | quiet S\n");
+    std::fprintf(stderr, "usage: probe title S | boxes N S | close S | about | frame | drag X | shrink W H | quiet S\n");
     return 2;
 }

@@ -72,6 +72,9 @@ for scenario in "${scenarios[@]}"; do
       start
       got=$(probe title 40)
       [ "$got" = "title $title_utf8" ] && pass "$got" || fail "main window: '$got'"
+      got=$(probe frame)
+      read -r _ fx fy fw fh _ ww wh <<<"$got"
+      [ "$fx $fy $fw $fh" = "0 0 $ww $wh" ] && pass "frame at 0,0 sized ${fw}x${fh} from the screen" || fail "$got"
       sleep 3
       shot=$work/normal.png
       import -display "$DISPLAY" -window root "$shot"
