@@ -284,6 +284,7 @@ int CGameLink::SendCmd(unsigned char command, const char* data, int length) {
 
 int CGameLink::RecvCmd(unsigned char& command, char* buffer, int& length) {
     Impl& d = *m_impl;
+    if (length < 0) return kBadArgument;
     d.dataPosted = false;
     int n = d.reader.WaitingLength();
     if (n < 0) {

@@ -475,6 +475,26 @@ TEST_F(GameRoomTest, PlayerDroppingDuringTheGameComesBackToItsSeat) {
     EXPECT_EQ(GameDataOf(*b).size(), 1u);
 }
 
+TEST_F(GameRoomTest, PlayerStillAwayWhenTheGameEndsLeavesTheRoom) {
+    StartGame();
+    std::string shot(12, '\0');
+    for (int i = 0; i < kGiveUpFromStroke; ++i) ASSERT_TRUE(a->Send(Game(GM_SHOT, shot)));
+    room.Flush();
+    WORD idA = a->Id();
+    room.Drop(*a);
+    for (RoomClient* x : {b, c}) x->Forget();
+    ASSERT_TRUE(b->Send(Game(GM_GIVE_UP)));
+    room.Flush();
+    EXPECT_EQ(V(LastState(*c).winner), 0);
+    EXPECT_EQ(c->Payloads(kServerUserLeave), std::vector<std::string>{U16(idA)});
+    EXPECT_EQ(c->core.UserCount(), 2);
+    EXPECT_EQ(room.room.Members().size(), 2u);
+    // Its seat is free for the next newcomer, who is no returning player.
+    RoomClient& d = room.Join();
+    EXPECT_EQ(V(RecordOf(d.Payloads(kServerUserEnter).back()).status), UserSeated);
+    EXPECT_EQ(V(RecordOf(d.Payloads(kServerUserEnter).back()).seat), 0);
+}
+
 TEST_F(GameRoomTest, LookOnPermissionBecomesTableNotices) {
     Seat();
     ClientCommand own;
