@@ -60,9 +60,14 @@ BOOL CSplitterWnd::CreateView(int row, int col, const CRuntimeClass* viewClass, 
     m_pColInfo[col].nIdealSize = initialSize.cx;
     m_pRowInfo[row].nIdealSize = initialSize.cy;
     CRect r(0, 0, initialSize.cx, initialSize.cy);
-    if (!pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, r, this, static_cast<UINT>(IdFromRowCol(row, col)),
-                      context)) {
-        if (!pane->m_hWnd) delete pane;  // a created window deletes its view itself
+    // A view whose window was made and then destroyed deletes itself; held
+    // until Create has returned, so it is deleted exactly once here or there.
+    pane->HoldFinish();
+    BOOL created = pane->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, r, this,
+                                static_cast<UINT>(IdFromRowCol(row, col)), context);
+    bool finished = pane->ReleaseFinish();
+    if (!created) {
+        if (!finished) delete pane;
         return FALSE;
     }
     if (!context && pane->IsKindOf(RUNTIME_CLASS(CView))) static_cast<CView*>(pane)->OnInitialUpdate();

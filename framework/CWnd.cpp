@@ -131,6 +131,13 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     return result;
 }
 
+bool CWnd::ReleaseFinish() {
+    if (--m_dispatchDepth > 0 || !m_destroyed) return false;
+    m_destroyed = false;
+    PostNcDestroy();
+    return true;
+}
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA&) { return TRUE; }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,

@@ -57,6 +57,13 @@ public:
     virtual void DoDataExchange(CDataExchange* dx);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
+    // Keeps PostNcDestroy (which may delete the object) from running while a
+    // caller still uses the object, e.g. across a creation that can fail after
+    // its window was made. ReleaseFinish runs one that waited and returns true
+    // when it did: the object may then be gone.
+    void HoldFinish() { ++m_dispatchDepth; }
+    bool ReleaseFinish();
+
     // The message being handled, passed to the class procedure.
     LRESULT Default();
     const MSG* GetCurrentMessage() const { return &m_currentMsg; }

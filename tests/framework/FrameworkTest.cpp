@@ -168,6 +168,34 @@ IMPLEMENT_DYNCREATE(CTestForm, CFormView)
 
 class CParentWnd : public CWnd {};
 
+// A view whose window refuses to be created.
+class CRefusingView : public CView {
+    DECLARE_DYNCREATE(CRefusingView)
+
+public:
+    ~CRefusingView() override { g_events.push_back("view deleted"); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCTA) { return -1; }
+};
+IMPLEMENT_DYNCREATE(CRefusingView, CView)
+BEGIN_MESSAGE_MAP(CRefusingView, CView)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+TEST(Framework, AViewThatFailsToCreateIsDeletedOnce) {
+    CParentWnd parent;
+    ASSERT_TRUE(MakeWindow(parent));
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.CreateStatic(&parent, 1, 1));
+    g_events.clear();
+    EXPECT_FALSE(splitter.CreateView(0, 0, RUNTIME_CLASS(CRefusingView), CSize(10, 10), nullptr));
+    EXPECT_EQ(g_events, std::vector<std::string>{"view deleted"});
+    EXPECT_EQ(splitter.GetPane(0, 0), nullptr);
+    parent.DestroyWindow();
+}
+
 TEST(Framework, StaticSplitterMakesItsPanesAndLaysThemOut) {
     g_events.clear();
     CParentWnd parent;
