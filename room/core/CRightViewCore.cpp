@@ -80,7 +80,13 @@ LRESULT CRightViewCore::OnLinkNotify(WPARAM, LPARAM lParam) {
     } else if (lParam == kLinkDataWaiting && m_pLink) {
         unsigned char command = 0;
         int length = 0;
-        if (m_pLink->RecvCmd(command, m_recvBuffer, &length) != CSafeLink::kOk) return 0;
+        bool wasConnected = m_pLink->IsConnectOK() != 0;
+        if (m_pLink->RecvCmd(command, m_recvBuffer, &length) != CSafeLink::kOk) {
+            // A wrong key word made the link close itself; the platform link reports
+            // no close of ours, so end the session here as for a lost connection.
+            if (wasConnected && !m_pLink->IsConnectOK()) return OnLinkNotify(0, kLinkClosed);
+            return 0;
+        }
         DispatchCommand(command, m_recvBuffer, length);
     }
     return 0;

@@ -530,10 +530,16 @@ TEST_F(LinkedRoom, RefusedFramesAndGoneWindows) {
     core.OnLinkNotify(0, kLinkDataWaiting);
     EXPECT_EQ(Lines{}, fx.TakeCalls());
     EXPECT_EQ(0, net.closes);
-    net.incoming.push_back({kServerSystemText, std::string("\x55\x55hi", 4)});  // wrong key word
+}
+
+TEST_F(LinkedRoom, WrongKeyWordEndsTheSessionAsALostConnection) {
+    net.incoming.push_back({kServerSystemText, std::string("\x55\x55hi", 4)});
+    core.OnLinkNotify(0, kLinkDataWaiting);
+    EXPECT_EQ((Lines{"close"}), fx.TakeCalls());
+    EXPECT_EQ(0, net.connected);
+    // Later notifications of the closed link change nothing.
     core.OnLinkNotify(0, kLinkDataWaiting);
     EXPECT_EQ(Lines{}, fx.TakeCalls());
-    EXPECT_EQ(1, net.closes);
 }
 
 TEST_F(LinkedRoom, ClosedConnectionClosesTheLinkAndTheWindow) {
