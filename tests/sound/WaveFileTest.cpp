@@ -70,12 +70,12 @@ struct WaveCase {
     Bytes file;
     WaveResult result;
     // Expected on WAVE_OK:
-    uint16_t channels;
-    uint32_t rate;
-    uint16_t blockAlign;
-    uint16_t bits;
-    size_t dataOffset;
-    size_t dataSize;
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bits = 0;
+    size_t dataOffset = 0;
+    size_t dataSize = 0;
 };
 
 Bytes Cut(Bytes b, size_t n) {

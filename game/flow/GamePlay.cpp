@@ -1,0 +1,134 @@
+#include "GamePlay.h"
+
+#include "IGameSite.h"
+#include "ISeatUser.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+const IID IID_IGameModule = {0xB3F43E50, 0xB043, 0x44A5, {0xB6, 0xF6, 0x3E, 0xEE, 0xB9, 0xB5, 0x72, 0xD1}};
+const IID IID_IGameModuleAlt = {0xE88C69EA, 0x2BE4, 0x4948, {0x89, 0xB9, 0x61, 0xB9, 0xDD, 0xA2, 0x55, 0x31}};
+const IID IID_IGameModuleNotify = {0xBDFFAE75, 0xDAB6, 0x42D3, {0xBC, 0xE2, 0x25, 0xA7, 0xA4, 0x1B, 0x5C, 0xBC}};
+
+float g_powerStep = 1.5f;
+int g_powerHold = 0;
+int g_aimReplayTick = 0;
+int g_aimSendTick = 0;
+int g_placeSendTick = 0;
+
+namespace {
+
+// Stands in until the view gives its own host: nothing is shown or sent.
+class CNoHost : public IPlayHost {
+public:
+    int SceneReady() override { return 1; }
+    void SleepFor(DWORD) override {}
+    DWORD TickCount() override { return 0; }
+    void StartTimer(UINT, UINT) override {}
+    void StopTimer(UINT) override {}
+    int ShowBox(const char*, int) override { return PLAY_ANSWER_NO; }
+    void ShowStatusMessage(const char*) override {}
+    void EnableStartButton(int) override {}
+    void PlayGameSound(GameSound) override {}
+    void SetCursorShape(PlayCursor) override {}
+    void SendStartRequest() override {}
+    void WriteSessionChat() override {}
+    void CloseMainWindow() override {}
+    void BringMainWindowToFront() override {}
+    void Trace(const char*) override {}
+};
+CNoHost g_noHost;
+
+}  // namespace
+
+int TruncClamp(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    if (v <= -2147483648.0)
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+
+CGamePlay::CGamePlay(IPlayHost* host, CBall* ballObjects)
+    : CGameTable(ballObjects),
+      m_pMyPlayer(nullptr),
+      m_pSite(nullptr),
+      m_pPlayers(nullptr),
+      m_pHost(host ? host : &g_noHost),
+      m_drawQuestionOpen(false),
+      m_haveLastMouseX(false),
+      m_lastMouseX(0),
+      m_tracedState(g_gameState) {
+    m_pTableView = this;
+}
+
+CGamePlay::~CGamePlay() {
+    // The site outlives nothing here: the view's destructor destroys it.
+    if (m_pSite)
+        m_pSite->Release();
+}
+
+void CGamePlay::SetHost(IPlayHost* host) { m_pHost = host ? host : &g_noHost; }
+
+HRESULT CGamePlay::QueryInterface(REFIID riid, void** ppv) {
+    if (ppv == nullptr)
+        return E_FAIL;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IGameModule) || IsEqualIID(riid, IID_IGameModuleAlt)) {
+        *ppv = static_cast<IGameModule*>(this);
+    } else if (IsEqualIID(riid, IID_IGameModuleNotify)) {
+        *ppv = static_cast<IGameModuleNotify*>(this);
+    } else {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+}
+
+// The view lives as long as its window; the count only counts.
+ULONG CGamePlay::AddRef() { return static_cast<ULONG>(++m_refCount); }
+ULONG CGamePlay::Release() { return static_cast<ULONG>(--m_refCount); }
+
+bool CGamePlay::IsLocalPlayer() const { return m_pMyPlayer != nullptr && m_pMyPlayer->IsPlayer(); }
+
+bool CGamePlay::LocalUserShoots() const { return IsLocalPlayer() && m_mySeat == m_shooterSeat; }
+
+bool CGamePlay::ViewBelongsToShooter() const {
+    return LocalUserShoots() || (!IsOnline() && m_mySeat == m_shooterSeat);
+}
+
+void CGamePlay::Send(int type, const void* data, int length) {
+    if (m_pSite)
+        m_pSite->SendGameData(static_cast<BYTE>(type), data, length);
+}
+
+void CGamePlay::PlaySoundIfOn(GameSound sound) {
+    if (g_soundAvailable && g_soundOn)
+        m_pHost->PlayGameSound(sound);
+}
+
+void CGamePlay::ShowStatusMessage(const char* text) {
+    if (text)
+        m_pHost->ShowStatusMessage(text);
+}
+
+void CGamePlay::EnableStartButton() { m_pHost->EnableStartButton(1); }
+
+void CGamePlay::NoteState(const char* where) {
+    if (g_gameState == m_tracedState)
+        return;
+    char line[96];
+    std::snprintf(line, sizeof line, "CGameView::%s() : game state %d -> %d\n", where, m_tracedState, g_gameState);
+    m_tracedState = g_gameState;
+    m_pHost->Trace(line);
+}
+
+void CGamePlay::EnterHotSeatMode() {
+    g_onlineMode = 0;
+    m_pMyPlayer = nullptr;
+    std::snprintf(m_playerNames[0], sizeof m_playerNames[0], "%s", "左玩家");
+    std::snprintf(m_playerNames[1], sizeof m_playerNames[1], "%s", "右玩家");
+}

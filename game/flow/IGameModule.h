@@ -1,0 +1,40 @@
+// The game module of a table: the two COM-style interfaces through which the
+// table site drives the game view. Slot order is the table site's contract.
+#pragma once
+
+#include "WinTypes.h"
+
+struct GameStateRecord;
+struct IGameSite;
+struct ISeatUser;
+
+extern const IID IID_IGameModule;        // {B3F43E50-B043-44A5-B6F6-3EEEB9B572D1}
+extern const IID IID_IGameModuleAlt;     // {E88C69EA-2BE4-4948-89B9-61B9DDA25531}, same interface
+extern const IID IID_IGameModuleNotify;  // {BDFFAE75-DAB6-42D3-BCE2-25A7A41B5CBC}
+
+struct IGameModule : public IUnknown {
+    STDMETHOD(QueryNumber)(int* out) = 0;
+    STDMETHOD(GetPlayerCounts)(int* out3) = 0;
+    STDMETHOD(QueryText)(char* out) = 0;
+    STDMETHOD(QueryOption1)() = 0;
+    STDMETHOD(QueryOption2)() = 0;
+    STDMETHOD(GetGameOptions)(int* out3) = 0;
+    STDMETHOD(SetSite)(IGameSite* site) = 0;
+    STDMETHOD(InitGameSession)() = 0;
+    STDMETHOD(ResetGame)() = 0;
+    STDMETHOD(OnGameStart)() = 0;
+    STDMETHOD(OnGameEnd)(const void* data, int length) = 0;
+    STDMETHOD(OnGameState)(const GameStateRecord* record) = 0;
+    STDMETHOD(OnGameResult)(const void* data, int length) = 0;
+    STDMETHOD(OnPlayerChanged)(int seat, int state, ISeatUser* user) = 0;
+    STDMETHOD(OnGameEvent)(int type, const void* payload, int length) = 0;
+    STDMETHOD(CanQuit)() = 0;
+    STDMETHOD(OnSiteReset)() = 0;
+};
+
+struct IGameModuleNotify : public IUnknown {
+    STDMETHOD(OnPlayerSeated)(int seat, ISeatUser* user) = 0;
+    STDMETHOD(OnPlayerLeft)(int seat, ISeatUser* user) = 0;
+    STDMETHOD(OnPlayerOffline)(int seat, ISeatUser* user) = 0;
+    STDMETHOD(OnPlayerBack)(int seat, ISeatUser* user) = 0;
+};
