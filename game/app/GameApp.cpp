@@ -1,5 +1,6 @@
 #include "GameApp.h"
 
+#include "Camera.h"
 #include "FrameClock.h"
 #include "GameKindLib.h"
 #include "GameView.h"
@@ -98,9 +99,10 @@ BOOL CGameApp::OnIdle(LONG count) {
 
 void TickFrame() {
     StepFrameClock(GetTickCount());
-    // One game update when a tick has passed (CGameView::UpdateGame), then
-    // the held keys and the camera move by g_frameTicks (ApplyHeldKeys,
-    // g_camera.Advance): added with the game flow, input and camera.
+    // At most one game update per frame, however many ticks passed.
+    if (g_frameTicks > 0 && g_gameView) g_gameView->UpdateGame();
+    ApplyHeldKeys();
+    g_camera.Advance();
 }
 
 void RenderFrame() {

@@ -1,6 +1,9 @@
 #include "GameView.h"
 
 #include "GameApp.h"
+#include "Hollen.h"
+#include "SoundSetDlg.h"
+#include "StatusText.h"
 #include "Textures.h"
 #include "resource.h"
 
@@ -9,6 +12,7 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CGameView, CFormView)
 
@@ -18,6 +22,12 @@ ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_DESTROY()
 ON_WM_TIMER()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_COMMAND_RANGE(1035, 1039, OnViewCommand)
 END_MESSAGE_MAP()
 
 CGlSurface* g_clientDC = nullptr;
@@ -41,13 +51,13 @@ FTFont* MakeFont() {
 
 CGameView::CGameView()
     : CFormView(IDD_GAMEVIEW),
-      m_pMyPlayer(nullptr),
       m_pChat(nullptr),
       m_pLink(nullptr),
-      m_pSite(nullptr),
-      m_pPlayers(nullptr),
       m_arrowCursor(nullptr),
-      m_cueTipCursor(nullptr) {
+      m_cueTipCursor(nullptr),
+      m_host(this),
+      m_startButtonEnabled(1) {
+    SetHost(&m_host);
     g_sceneReady = 0;
     g_overlayFont = MakeFont();
     g_statusFont = MakeFont();
@@ -115,7 +125,7 @@ void CGameView::InitScene() {
     // The camera's top view (preset 10) comes with the camera.
     if (!m_cueTipCursor) m_cueTipCursor = LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDC_CUETIP));
     if (!m_arrowCursor) m_arrowCursor = LoadCursorA(nullptr, IDC_ARROW);
-    // The sounds are loaded here once they exist.
+    LoadSounds();
 }
 
 void CGameView::OnSize(UINT type, int cx, int cy) {
@@ -148,17 +158,110 @@ void CGameView::OnPaint() {
 }
 
 void CGameView::OnTimer(UINT_PTR id) {
-    if (m_clockRunning) {
-        ++m_shotClock;
-        ++m_clockCheck;
-    }
-    // The status text's tick counter and the start clock (101) join here
-    // with the overlay and the game flow.
-    if (id == TIMER_KEY_RESET) {
-        // The held-key table is cleared here with the keyboard control.
-        KillTimer(TIMER_KEY_RESET);
-    }
+    // The shot clocks, the start clock (101) and the key table (103).
+    OnTimerTick(static_cast<UINT>(id));
+    ++g_statusTicks;
     CFormView::OnTimer(id);
+}
+
+void CGameView::LoadSounds() {
+    m_soundDevice.Create(m_hWnd);
+    char folder[256] = {};
+    unsigned long size = 255;
+    // An unreadable shared folder leaves the name empty: every effect stays silent.
+    if (!RegReadKeyStr("share", nullptr, "Path", folder, size))
+        folder[0] = '\0';
+    std::string base = std::string(folder) + "\\Quenmar";
+    if (!g_soundAvailable) return;
+    m_cueSound.Create(&m_soundDevice, (base + "\\PoleBall.wav").c_str(), 1);
+    for (CSoundEffect& ball : m_ballSounds) ball.Create(&m_soundDevice, (base + "\\BallBall.wav").c_str(), 1);
+    m_cushionSound.Create(&m_soundDevice, (base + "\\BallDesk.wav").c_str(), 1);
+    m_pocketSound.Create(&m_soundDevice, (base + "\\BallBag.wav").c_str(), 1);
+}
+
+void CGameView::ShowSoundSettings() {
+    CSoundSetDlg dlg;
+    dlg.DoModal();
+}
+
+void CGameView::PlayGameSound(GameSound sound) {
+    switch (sound) {
+    case SOUND_CUE: m_cueSound.Play(0); break;
+    case SOUND_BALL: m_ballSounds[0].Play(0); break;
+    case SOUND_CUSHION: m_cushionSound.Play(0); break;
+    case SOUND_POCKET: m_pocketSound.Play(0); break;
+    }
+}
+
+void CGameView::EnableOverlayStartButton(int enabled) {
+    // The overlay's start button (CTextureButton::Enable) takes this once the scene draws it.
+    m_startButtonEnabled = enabled;
+}
+
+void CGameView::ScreenToTable(int x, int y, int, double* px, double* py, double* pz) {
+    GLint viewport[4];
+    GLdouble model[16], projection[16];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Rows count from the bottom: the window's row y is row h - 1 - y.
+    GLint row = viewport[3] - 1 - y;
+    GLfloat depth = 1.0f;
+    glReadPixels(x, row, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    gluUnProject(x, row, depth, model, projection, viewport, px, py, pz);
+}
+
+void CGameView::OnMouseMove(UINT flags, CPoint point) {
+    TableHit hit{0.0, 0.0, 0.0};
+    if (g_hdc) ScreenToTable(point.x, point.y, 0, &hit.x, &hit.y, &hit.z);
+    else hit.x = 1e9;   // nothing drawn: nothing under the mouse
+    if (OnMouseMoveAt(point.x, point.y, hit)) CFormView::OnMouseMove(flags, point);
+}
+
+void CGameView::OnLButtonDown(UINT flags, CPoint point) {
+    // A view takes the keyboard when clicked, so the camera keys reach it.
+    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    if (OnLButtonDownAt(point.x, point.y)) CFormView::OnLButtonDown(flags, point);
+}
+
+void CGameView::OnLButtonUp(UINT flags, CPoint point) {
+    if (OnLButtonUpAt(point.x, point.y)) CFormView::OnLButtonUp(flags, point);
+}
+
+void CGameView::OnRButtonDown(UINT flags, CPoint point) {
+    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    if (OnRButtonDownAt()) CFormView::OnRButtonDown(flags, point);
+}
+
+void CGameView::OnRButtonUp(UINT flags, CPoint point) {
+    OnRButtonUpAt();
+    CFormView::OnRButtonUp(flags, point);
+}
+
+void CGameView::OnViewCommand(UINT id) {
+    static const int kCodes[] = {0, 3, 2, 1, 4};   // commands 1035 .. 1039
+    SetViewPreset(kCodes[id - 1035]);
+}
+
+BOOL CGameView::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN) OnKeyDownMsg(static_cast<UINT>(msg->wParam));
+    else if (msg->message == WM_KEYUP) OnKeyUpMsg(static_cast<UINT>(msg->wParam));
+    return CFormView::PreTranslateMessage(msg);
+}
+
+LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The overlay's three buttons see every message first (CTextureButton::HandleMouse).
+    if (message == WM_COMMAND && lParam != 0) {
+        // Commands 0, 1 and 2 count only from the overlay's buttons, which
+        // name themselves in lParam; Enter and Escape in the form send 1 and 2 with none.
+        switch (LOWORD(wParam)) {
+        case 0: OnStartButton(); return 1;
+        case 1: OnRequestDraw(); return 1;
+        case 2: OnGiveUp(); return 1;
+        default: break;
+        }
+    }
+    return CFormView::WindowProc(message, wParam, lParam);
 }
 
 void CGameView::BeginOverlay2D() {

@@ -1,26 +1,20 @@
 // The game view: the left pane of the main frame, a form on an empty
 // template whose client area is the OpenGL surface showing the table. Its
-// game state and logic are the portable CGameTable it derives from.
+// game state and logic are the portable CGamePlay it derives from; the
+// window side here passes input, timers and sounds to it.
 #pragma once
 
 #include "Framework.h"
-#include "GameTable.h"
+#include "GamePlay.h"
+#include "GameViewHost.h"
 #include "GlSurface.h"
+#include "SoundDevice.h"
+#include "SoundEffect.h"
 
 class CChatClient;
 class CSafeLink;
-struct IGameSite;
-struct ISeatUser;
-struct IUserCollection;
 
-// The view's timers.
-enum {
-    TIMER_START_CLOCK = 101,
-    TIMER_SECOND = 102,
-    TIMER_KEY_RESET = 103,
-};
-
-class CGameView : public CFormView, public CGameTable {
+class CGameView : public CFormView, public CGamePlay {
     DECLARE_DYNCREATE(CGameView)
 
 public:
@@ -39,13 +33,27 @@ public:
     // Puts the finished frame on the screen.
     void PresentFrame();
 
-    ISeatUser* m_pMyPlayer;
+    // Sounds: the device, then the effects from the data folder; called once.
+    void LoadSounds();
+    void ShowSoundSettings();
+    void PlayGameSound(GameSound sound);
+    void EnableOverlayStartButton(int enabled);
+
+    // The table point drawn under a window point in the last frame.
+    void ScreenToTable(int x, int y, int depth, double* px, double* py, double* pz);
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
     CChatClient* m_pChat;
     CSafeLink* m_pLink;
-    IGameSite* m_pSite;
-    IUserCollection* m_pPlayers;
     HCURSOR m_arrowCursor;
     HCURSOR m_cueTipCursor;
+
+    CSoundDevice m_soundDevice;
+    CSoundEffect m_cueSound;
+    CSoundEffect m_ballSounds[16];
+    CSoundEffect m_cushionSound;
+    CSoundEffect m_pocketSound;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -54,6 +62,16 @@ protected:
     void OnPaint();
     void OnDestroy();
     void OnTimer(UINT_PTR id);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    void OnViewCommand(UINT id);
+
+private:
+    CGameViewHost m_host;
+    int m_startButtonEnabled;
 };
 
 extern CGlSurface* g_clientDC;  // the view's OpenGL surface while it exists

@@ -56,6 +56,9 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* context) {
     m_wndSplitter.RecalcLayout();
 
     g_gameView = GetGameView();
+    // Until the side panel opens the server link (and asks for local play
+    // when it cannot), the game is played at this computer.
+    if (g_gameView) g_gameView->EnterHotSeatMode();
 
     if (CMenu* menu = GetSystemMenu(FALSE)) {
         menu->AppendMenu(MF_SEPARATOR);

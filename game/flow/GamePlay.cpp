@@ -65,11 +65,9 @@ CGamePlay::CGamePlay(IPlayHost* host, CBall* ballObjects)
     m_pTableView = this;
 }
 
-CGamePlay::~CGamePlay() {
-    // The site outlives nothing here: the view's destructor destroys it.
-    if (m_pSite)
-        m_pSite->Release();
-}
+// The site is the view's own member and is gone by now; its count deletes
+// nothing, so the reference taken in SetSite is not given back.
+CGamePlay::~CGamePlay() = default;
 
 void CGamePlay::SetHost(IPlayHost* host) { m_pHost = host ? host : &g_noHost; }
 

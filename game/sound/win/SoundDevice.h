@@ -2,6 +2,9 @@
 #pragma once
 
 #include <windows.h>
+// The wave format record; a lean windows.h leaves it out.
+#include <mmsystem.h>
+#include <mmreg.h>
 #include <dsound.h>
 
 class CSoundDevice {

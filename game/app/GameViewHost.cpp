@@ -1,0 +1,58 @@
+#include "GameViewHost.h"
+
+#include "ClientCommands.h"
+#include "GameApp.h"
+#include "GameView.h"
+#include "SafeLink.h"
+#include "StatusText.h"
+
+int CGameViewHost::SceneReady() { return g_sceneReady; }
+
+void CGameViewHost::SleepFor(DWORD ms) { ::Sleep(ms); }
+
+DWORD CGameViewHost::TickCount() { return ::GetTickCount(); }
+
+void CGameViewHost::StartTimer(UINT id, UINT ms) { m_view->SetTimer(id, ms); }
+
+void CGameViewHost::StopTimer(UINT id) { m_view->KillTimer(id); }
+
+int CGameViewHost::ShowBox(const char* text, int type) {
+    return AfxMessageBox(text, type == PLAY_BOX_YES_NO ? MB_YESNO : MB_OK);
+}
+
+void CGameViewHost::ShowStatusMessage(const char* text) { ::ShowStatusMessage(text); }
+
+void CGameViewHost::EnableStartButton(int enabled) { m_view->EnableOverlayStartButton(enabled); }
+
+void CGameViewHost::PlayGameSound(GameSound sound) { m_view->PlayGameSound(sound); }
+
+void CGameViewHost::SetCursorShape(PlayCursor cursor) {
+    switch (cursor) {
+    case PLAY_CURSOR_HIDDEN: ::SetCursor(nullptr); break;
+    case PLAY_CURSOR_CUETIP: ::SetCursor(m_view->m_cueTipCursor); break;
+    case PLAY_CURSOR_ARROW: ::SetCursor(m_view->m_arrowCursor); break;
+    }
+}
+
+void CGameViewHost::SendStartRequest() {
+    ClientCommand cmd;
+    if (m_view->m_pLink && BuildStartRequest(&cmd))
+        SendClientCommand(*m_view->m_pLink, cmd);
+}
+
+void CGameViewHost::WriteSessionChat() {
+    // The chat output's two opening lines (strings 59173 and 59174, both
+    // empty here) are written through CChatClient once the side panel has it.
+}
+
+void CGameViewHost::CloseMainWindow() {
+    if (CWnd* main = AfxGetMainWnd())
+        ::PostMessageA(main->m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CGameViewHost::BringMainWindowToFront() {
+    if (CWnd* main = AfxGetMainWnd())
+        ::SetForegroundWindow(main->m_hWnd);
+}
+
+void CGameViewHost::Trace(const char* line) { ::OutputDebugStringA(line); }
