@@ -6,7 +6,7 @@
 #include "SoundEffect.h"
 #include "SoundGlobals.h"
 #include "SoundSet.h"
-#include "SoundSetDlg.h"
+#include "DialogDriver.h"
 #include "Hollen.h"
 #include "resource.h"
 
@@ -92,55 +92,19 @@ TEST(SoundEffects, LoadAndPlayOrStaySilent) {
     DestroyWindow(window);
 }
 
-// The dialog is driven from a timer while it runs modally.
-struct DialogScript {
-    int sawChecked = -1;
-    bool clickBox = false;
-    int button = IDCANCEL;
-};
-DialogScript* g_script = nullptr;
-
-BOOL CALLBACK FindDialog(HWND wnd, LPARAM out) {
-    if (GetDlgItem(wnd, IDC_SOUND_EFFECT)) {
-        *reinterpret_cast<HWND*>(out) = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK DriveDialog(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dlg = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindDialog, reinterpret_cast<LPARAM>(&dlg));
-    if (!dlg)
-        return;
-    KillTimer(nullptr, id);
-    HWND box = GetDlgItem(dlg, IDC_SOUND_EFFECT);
-    g_script->sawChecked = SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    if (g_script->clickBox)
-        SendMessageA(box, BM_CLICK, 0, 0);
-    PostMessageA(dlg, WM_COMMAND, MAKEWPARAM(g_script->button, BN_CLICKED), 0);
-}
-
-int RunDialog(DialogScript& script) {
-    g_script = &script;
-    SetTimer(nullptr, 0, 50, DriveDialog);
-    CSoundSetDlg dlg;
-    return static_cast<int>(dlg.DoModal());
-}
-
 TEST(SoundSettings, ReadOnOpenWrittenOnOk) {
     ASSERT_TRUE(RegWriteKeyInt(kSoundSection, nullptr, kSoundValue, 0));
     g_soundOn = 1;   // as at start-up: the registry is not read before the dialog opens
 
     DialogScript cancel;
-    EXPECT_EQ(RunDialog(cancel), IDCANCEL);
+    EXPECT_EQ(RunSoundDialog(cancel), IDCANCEL);
     EXPECT_EQ(cancel.sawChecked, 0);
     EXPECT_EQ(g_soundOn, 0) << "the value read on opening stays after Cancel";
 
     DialogScript on;
     on.clickBox = true;
     on.button = IDOK;
-    EXPECT_EQ(RunDialog(on), IDOK);
+    EXPECT_EQ(RunSoundDialog(on), IDOK);
     EXPECT_EQ(on.sawChecked, 0);
     EXPECT_EQ(g_soundOn, 1);
     unsigned long stored = 7;
@@ -150,7 +114,7 @@ TEST(SoundSettings, ReadOnOpenWrittenOnOk) {
     DialogScript off;
     off.clickBox = true;
     off.button = IDOK;
-    EXPECT_EQ(RunDialog(off), IDOK);
+    EXPECT_EQ(RunSoundDialog(off), IDOK);
     EXPECT_EQ(off.sawChecked, 1);
     EXPECT_EQ(g_soundOn, 0);
     ASSERT_TRUE(RegReadKeyInt(kSoundSection, nullptr, kSoundValue, stored));
