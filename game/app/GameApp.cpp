@@ -2,10 +2,12 @@
 
 #include "Camera.h"
 #include "FrameClock.h"
+#include "GameGlobals.h"
 #include "GameKindLib.h"
 #include "GameView.h"
 #include "Hollen.h"
 #include "MainFrame.h"
+#include "SceneWin32.h"
 #include "SplitterRules.h"
 #include "resource.h"
 
@@ -111,11 +113,18 @@ void RenderFrame() {
     glClearColor(0.0f, 0.5f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    // Camera, table, cue, shadows, balls (BallMeshLevel), aim line, status
-    // text and overlay are drawn here by the scene's pieces.
-    glDisable(GL_DEPTH_TEST);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_LIGHTING);
+    SceneFrame frame;
+    frame.tableAngle = g_tableAngle;
+    frame.cueAngle = g_cueAngle;
+    frame.cuePullX = g_cuePullX;
+    frame.cuePullY = g_cuePullY;
+    frame.showAimLine = g_cursorOnTable && (g_onlineMode != 1 || g_myTurn);
+    frame.aimX = g_aimPoint.x;
+    frame.aimY = g_aimPoint.y;
+    frame.sessionJoined = g_sessionJoined;
+    frame.myPlayer = g_gameView->m_pMyPlayer;
+    frame.players = g_gameView->m_pPlayers;
+    g_scene.Draw(*g_gameView, frame);
     glFlush();
     g_gameView->PresentFrame();
 }

@@ -1,8 +1,10 @@
 #include "GameView.h"
 
+#include "Camera.h"
 #include "GameApp.h"
 #include "Hollen.h"
 #include "SoundSetDlg.h"
+#include "SceneWin32.h"
 #include "StatusText.h"
 #include "Textures.h"
 #include "resource.h"
@@ -109,10 +111,9 @@ int CGameView::CreateGLContext() {
 }
 
 void CGameView::InitScene() {
-    // Sphere meshes and the 16 ball objects (CBall::Init with level 7 and
-    // shadows) come with the scene.
+    // Meshes, balls, table, lights, cue and the camera's top view.
+    g_scene.Init(*this, ReadSharedFolder(), g_overlayFont, g_statusFont);
     SetUpTable();
-    // The table's, the lights' and the cue's display lists come with the scene.
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_NORMALIZE);
@@ -122,7 +123,6 @@ void CGameView::InitScene() {
     glShadeModel(GL_SMOOTH);
     glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-    // The camera's top view (preset 10) comes with the camera.
     if (!m_cueTipCursor) m_cueTipCursor = LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDC_CUETIP));
     if (!m_arrowCursor) m_arrowCursor = LoadCursorA(nullptr, IDC_ARROW);
     LoadSounds();
@@ -134,7 +134,7 @@ void CGameView::OnSize(UINT type, int cx, int cy) {
     m_clientHeight = cy;
     if (!g_clientDC) return;
     SetupViewport();
-    // The three overlay buttons are placed here (x 30, 94, 158 at cy - 60).
+    g_scene.PlaceButtons(m_hWnd, cy);
 }
 
 void CGameView::SetupViewport() {
@@ -143,7 +143,8 @@ void CGameView::SetupViewport() {
     int w = r.Width(), h = r.Height();
     if (g_clientDC) g_clientDC->Resize(w, h);
     glViewport(0, 0, w, h);
-    // The camera takes the aspect w / h (kept as it was while h is 0) and the view size.
+    if (h > 0) g_camera.SetAspect(static_cast<float>(w) / static_cast<float>(h));
+    g_camera.SetViewSize(w, h);
 }
 
 void CGameView::PresentFrame() {
@@ -194,8 +195,8 @@ void CGameView::PlayGameSound(GameSound sound) {
 }
 
 void CGameView::EnableOverlayStartButton(int enabled) {
-    // The overlay's start button (CTextureButton::Enable) takes this once the scene draws it.
     m_startButtonEnabled = enabled;
+    g_scene.m_startButton.Enable(enabled);
 }
 
 void CGameView::ScreenToTable(int x, int y, int, double* px, double* py, double* pz) {
@@ -250,7 +251,8 @@ BOOL CGameView::PreTranslateMessage(MSG* msg) {
 }
 
 LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The overlay's three buttons see every message first (CTextureButton::HandleMouse).
+    // The overlay's three buttons see every message first.
+    g_scene.HandleMouse(message, wParam, lParam);
     if (message == WM_COMMAND && lParam != 0) {
         // Commands 0, 1 and 2 count only from the overlay's buttons, which
         // name themselves in lParam; Enter and Escape in the form send 1 and 2 with none.

@@ -84,6 +84,9 @@ void DrawOverlay(IGl& gl, IFont& font, const OverlayInput& in) {
     const int W = in.width;
     const int mySeat = MySeat(in);
     BeginOverlay2D(gl, in.width, in.height);
+    // Bitmap text is drawn with texturing off: its fragments would otherwise
+    // take their colours from whatever texture is bound.
+    gl.Disable(kGlTexture2D);
     gl.Color3f(1, 1, 1);
     font.FaceSize(kFaceSize, kFontResolution);
 
@@ -181,6 +184,7 @@ void DrawPanel(IGl& gl, IFont& font, const OverlayInput& in) {
     const float mx = W - 75, my = H - 45 - in.spin;
     Quad(gl, Texture(in, kOverlayHitMarker), mx - 4, my - 4, mx + 4, my + 4);
 
+    gl.Disable(kGlTexture2D);
     gl.Color3f(1, 1, 1);
     const float half = float(in.width / 2);
     const bool wide = in.desktopWidth == 1024;
@@ -188,6 +192,7 @@ void DrawPanel(IGl& gl, IFont& font, const OverlayInput& in) {
     Text(gl, font, wide ? half - 105 : half - 50, H - 30, L"也可用键盘: 'A' 左转, 'D' 右转");
     Text(gl, font, wide ? half - 105 : half - 50, H - 10, L"'F2' 切到顶视图, 'F3'切换回原来的视图");
 
+    gl.Enable(kGlTexture2D);
     for (const CTextureButton* b : in.buttons)
         if (b)
             b->Draw(gl);

@@ -50,6 +50,7 @@ void CStatusText::Draw(IGl& gl, IFont& font) const {
     gl.PushMatrix();
     gl.LoadIdentity();
     gl.PushMatrix();
+    gl.Disable(kGlTexture2D);   // bitmap text would take the bound texture's colours
     gl.Color3f(1, 1, 1);
     font.FaceSize(m_size, kFontResolution);
     gl.RasterPos2f(m_x, m_y);

@@ -78,8 +78,8 @@ for scenario in "${scenarios[@]}"; do
       sleep 3
       shot=$work/normal.png
       import -display "$DISPLAY" -window root "$shot"
-      read -r run end < <(teal_run "$shot" 400)
-      [ "$run" -ge 850 ] && pass "teal game column $run px wide" || fail "teal run on row 400 is $run px"
+      read -r run end < <(teal_run "$shot" 130)
+      [ "$run" -ge 850 ] && pass "teal game column $run px wide" || fail "teal run on row 130 (above the table) is $run px"
       side=$(pixel "$shot" $((end + 40)) 400)
       [ "$side" != "0 128 128" ] && pass "side panel right of the view ($side)" || fail "no side panel at x $((end + 40))"
       got=$(probe about)

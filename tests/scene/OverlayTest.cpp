@@ -280,6 +280,35 @@ TEST(Overlay, PowerBarAndHitMarker) {
     EXPECT_EQ(*(marker + 7), "Vertex2f(729,571)");
 }
 
+TEST(Overlay, TextsAreDrawnUntexturedAndButtonsTextured) {
+    Table t;
+    t.in.gameState = 1;
+    t.in.sessionJoined = 1;
+    CTextureButton start;
+    start.Init(nullptr, 0, t.textures + 17, 30, 540, 64, 32);
+    t.in.buttons[0] = &start;
+    RecordingGl gl;
+    gl.calls.push_back("Enable(3553)");   // as the table's list leaves it
+    t.Draw(gl);
+    bool textured = false;
+    int texts = 0;
+    for (const std::string& c : gl.calls) {
+        if (c == "Enable(3553)")
+            textured = true;
+        else if (c == "Disable(3553)")
+            textured = false;
+        else if (c.rfind("Render", 0) == 0) {
+            ++texts;
+            EXPECT_FALSE(textured) << c;
+        } else if (c.rfind("Vertex2f", 0) == 0 && c != "Vertex2f(5,75)" && c != "Vertex2f(5,90)" &&
+                   c != "Vertex2f(207,90)" && c != "Vertex2f(207,75)") {
+            EXPECT_TRUE(textured) << c;
+        }
+    }
+    EXPECT_GT(texts, 8);
+    EXPECT_FALSE(textured) << "texturing is off after the display";
+}
+
 TEST(Overlay, KeyHintsFollowTheDesktopWidth) {
     for (int desktop : {1024, 1280}) {
         Table t;

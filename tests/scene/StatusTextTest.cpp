@@ -71,7 +71,7 @@ TEST(StatusText, DrawsInItsOwnFrameOnlyWhenThereIsText) {
     s.Draw(gl, font);
     const std::vector<std::string> want = {
         "MatrixMode(5889)", "PushMatrix()", "LoadIdentity()", "Ortho2D(0,100,0,80)", "MatrixMode(5888)",
-        "PushMatrix()", "LoadIdentity()", "PushMatrix()", "Color3f(1,1,1)", "FaceSize(36,72)",
+        "PushMatrix()", "LoadIdentity()", "PushMatrix()", "Disable(3553)", "Color3f(1,1,1)", "FaceSize(36,72)",
         "RasterPos2f(39,38)", "RenderW(Go)", "PopMatrix()", "PopMatrix()", "MatrixMode(5889)", "PopMatrix()",
         "MatrixMode(5888)",
     };

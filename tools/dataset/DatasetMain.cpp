@@ -1,8 +1,9 @@
 // Writes the game's data files into the lobby's shared folder:
 //   brevant-dataset SHARED-FOLDER [FONT]
-// So far: the ball textures and the overlay images in "Quenmar16", the
-// sounds in "Quenmar".
+// The ball textures and the overlay images in "Quenmar16", the sounds and
+// the table and cue models with their textures in "Quenmar".
 #include "DatasetParts.h"
+#include "SceneModels.h"
 #include "SoundSet.h"
 
 #include <cerrno>
@@ -38,7 +39,12 @@ int main(int argc, char** argv) {
     if (!MakeFolder(share) || !MakeFolder(textures)) return 1;
     if (!WriteBallTextures(textures, text) || !WriteOverlayImages(textures, text)) return 1;
     std::string models = share + "/Quenmar";
+    std::string error;
     if (!MakeFolder(models)) return 1;
+    if (!models3ds::WriteSceneModels(models + "/", &error)) {
+        std::fprintf(stderr, "brevant-dataset: %s\n", error.c_str());
+        return 1;
+    }
     if (!WriteSoundFiles(models)) {
         std::fprintf(stderr, "brevant-dataset: cannot write the sounds in %s\n", models.c_str());
         return 1;

@@ -1,0 +1,109 @@
+#include "SceneWindow.h"
+
+#include <GL/gl.h>
+
+#include <FTGL/ftgl.h>
+
+#include "Camera.h"
+#include "Textures.h"
+
+namespace {
+
+FTFont* MakeFont() {
+    char windows[MAX_PATH] = {};
+    GetWindowsDirectoryA(windows, sizeof windows);
+    std::string path = std::string(windows) + "\\FONTS\\simsun.ttc";
+    FTFont* font = new FTGLBitmapFont(path.c_str());
+    font->FaceSize(10, 72);
+    return font;
+}
+
+}  // namespace
+
+CSceneWindow::~CSceneWindow() {
+    if (m_rc) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(m_rc);
+    }
+    m_surface.Destroy();
+    if (m_wnd)
+        DestroyWindow(m_wnd);
+    delete m_overlayFont;
+    delete m_statusFont;
+}
+
+bool CSceneWindow::Create(int width, int height, std::string* error) {
+    m_width = width;
+    m_height = height;
+    WNDCLASSA wc = {};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "SceneWindowTest";
+    RegisterClassA(&wc);
+    RECT r = {0, 0, width, height};
+    AdjustWindowRect(&r, WS_POPUP, FALSE);
+    m_wnd = CreateWindowExA(0, "SceneWindowTest", "scene", WS_POPUP | WS_VISIBLE, 0, 0, r.right - r.left,
+                            r.bottom - r.top, nullptr, nullptr, wc.hInstance, nullptr);
+    if (!m_wnd)
+        return *error = "no window", false;
+    if (!m_surface.Create(m_wnd))
+        return *error = "no GL surface", false;
+    PIXELFORMATDESCRIPTOR pfd = {};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 16;
+    pfd.cDepthBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    HDC dc = m_surface.DC();
+    int format = ChoosePixelFormat(dc, &pfd);
+    if (!format || !SetPixelFormat(dc, format, &pfd))
+        return *error = "no pixel format", false;
+    m_rc = wglCreateContext(dc);
+    if (!m_rc || !m_surface.MakeCurrent(m_rc))
+        return *error = "no GL context", false;
+    m_surface.Resize(width, height);
+    if (!LoadTextures())
+        return *error = "overlay textures missing (is the lobby set up?)", false;
+    std::string share = ReadSharedFolder();
+    if (share.empty())
+        return *error = "no shared folder", false;
+    m_overlayFont = MakeFont();
+    m_statusFont = MakeFont();
+
+    // What the game view's set-up does.
+    g_scene.Init(m_table, share, m_overlayFont, m_statusFont);
+    m_table.SetUpTable();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_BLEND);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glShadeModel(GL_SMOOTH);
+    glViewport(0, 0, width, height);
+    g_camera.SetAspect(static_cast<float>(width) / static_cast<float>(height));
+    g_camera.SetViewSize(width, height);
+    m_table.m_clientWidth = width;
+    m_table.m_clientHeight = height;
+    g_scene.PlaceButtons(m_wnd, height);
+    return true;
+}
+
+void CSceneWindow::SettleCamera() {
+    for (int k = 0; k < kCamValues; ++k) {
+        g_camera.m_cur[k] = g_camera.m_target[k];
+        g_camera.m_rate[k] = 0;
+    }
+    g_camera.UpdateFrustum();
+}
+
+void CSceneWindow::DrawFrame(const SceneFrame& frame) {
+    glClearColor(0.0f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    g_scene.Draw(m_table, frame);
+    glFlush();
+}
