@@ -4,6 +4,8 @@
 #include "GameApp.h"
 #include "Hollen.h"
 #include "SoundSetDlg.h"
+#include "GlWin32.h"
+#include "Overlay.h"
 #include "SceneWin32.h"
 #include "StatusText.h"
 #include "Textures.h"
@@ -111,18 +113,9 @@ int CGameView::CreateGLContext() {
 }
 
 void CGameView::InitScene() {
-    // Meshes, balls, table, lights, cue and the camera's top view.
+    // Meshes, balls, table, lights, cue, the GL state and the camera's top view.
     g_scene.Init(*this, ReadSharedFolder(), g_overlayFont, g_statusFont);
     SetUpTable();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_BLEND);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-    glShadeModel(GL_SMOOTH);
-    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     if (!m_cueTipCursor) m_cueTipCursor = LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDC_CUETIP));
     if (!m_arrowCursor) m_arrowCursor = LoadCursorA(nullptr, IDC_ARROW);
     LoadSounds();
@@ -266,24 +259,9 @@ LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CFormView::WindowProc(message, wParam, lParam);
 }
 
-void CGameView::BeginOverlay2D() {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, m_clientWidth, 0, m_clientHeight);
-    glScalef(1.0f, -1.0f, 1.0f);
-    glTranslatef(0.0f, static_cast<GLfloat>(-m_clientHeight), 0.0f);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
+void CGameView::BeginOverlay2D() { ::BeginOverlay2D(g_gl, m_clientWidth, m_clientHeight); }
 
-void CGameView::EndOverlay2D() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-}
+void CGameView::EndOverlay2D() { ::EndOverlay2D(g_gl); }
 
 void CGameView::OnDestroy() {
     CFormView::OnDestroy();

@@ -90,11 +90,13 @@ for scenario in "${scenarios[@]}"; do
 about $title_utf8\|1\.0\|三维台球：两人对战的八球台球游戏。\|$date_re
 about closed\$"
       [[ "$got" =~ $want_re ]] && pass "About: ${got//$'\n'/ / }" || fail "About: '$got'"
-      # The view only draws from the idle loop: where the dialog stood is teal again.
+      # The view only draws from the idle loop: where the dialog stood shows
+      # what it showed before the dialog.
       sleep 1
       import -display "$DISPLAY" -window root "$work/after-about.png"
       centre=$(pixel "$work/after-about.png" 512 384)
-      [ "$centre" = "0 128 128" ] && pass "redrawn after the dialog" || fail "after the dialog: $centre at 512,384"
+      before=$(pixel "$work/normal.png" 512 384)
+      [ "$centre" = "$before" ] && pass "redrawn after the dialog" || fail "after the dialog: $centre at 512,384, before it $before"
       # The bar stops at the game column's minimum on the left and 20 pixels
       # (and border and bar) before the right edge.
       got=$(probe drag 100)

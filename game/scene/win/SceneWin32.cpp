@@ -84,6 +84,16 @@ void CGameScene::Init(CGameTable& table, const std::string& shareFolder, FTFont*
     g_tableModel.BuildList(g_gl, data, textures, &g_messageBox);
     g_sceneLights.BuildLightList(g_gl, 1, 2, 0, 0);
     g_cueModel.BuildList(g_gl, data, textures, &g_messageBox);
+
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);   // the models' faces are counter-clockwise from outside
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_BLEND);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+    glShadeModel(GL_SMOOTH);
+    glHint(GL_POLYGON_SMOOTH_HINT, GL_NICEST);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     g_camera.GoToPreset(kCameraTopView);
 }
 

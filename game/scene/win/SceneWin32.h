@@ -37,7 +37,7 @@ public:
 class CGameScene {
 public:
     // Fonts, meshes, ball lists, table, lights and cue from the data folder
-    // (shared folder + "\Quenmar\"), and the camera's top view.
+    // (shared folder + "\Quenmar\"), the GL state, and the camera's top view.
     // The fonts stay the view's.
     void Init(CGameTable& table, const std::string& shareFolder, FTFont* overlayFont, FTFont* statusFont);
     // Places the three buttons for a client area `height` pixels high.

@@ -76,13 +76,6 @@ bool CSceneWindow::Create(int width, int height, std::string* error) {
     // What the game view's set-up does.
     g_scene.Init(m_table, share, m_overlayFont, m_statusFont);
     m_table.SetUpTable();
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_BLEND);
-    glEnable(GL_LINE_SMOOTH);
-    glEnable(GL_POINT_SMOOTH);
-    glShadeModel(GL_SMOOTH);
     glViewport(0, 0, width, height);
     g_camera.SetAspect(static_cast<float>(width) / static_cast<float>(height));
     g_camera.SetViewSize(width, height);
