@@ -87,26 +87,14 @@ void CGameView::OnInitialUpdate() {
 }
 
 int CGameView::CreateGLContext() {
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 16;
-    pfd.cDepthBits = 16;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-
     g_clientDC = new CGlSurface;
     if (!g_clientDC->Create(m_hWnd)) {
         delete g_clientDC;
         g_clientDC = nullptr;
         return 0;
     }
-    HDC dc = g_clientDC->DC();
-    int format = ChoosePixelFormat(dc, &pfd);
-    if (!format || !SetPixelFormat(dc, format, &pfd)) return 0;
-    g_hglrc = wglCreateContext(dc);
-    if (!g_hglrc || !g_clientDC->MakeCurrent(g_hglrc)) return 0;
+    g_hglrc = CreateSceneContext(*g_clientDC);
+    if (!g_hglrc) return 0;
     if (!LoadTextures()) return 0;
     OnSize(0, 0, 0);
     return 1;

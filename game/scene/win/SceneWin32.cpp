@@ -55,6 +55,27 @@ public:
 
 }  // namespace
 
+HGLRC CreateSceneContext(CGlSurface& surface) {
+    PIXELFORMATDESCRIPTOR pfd = {};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 16;
+    pfd.cDepthBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    HDC dc = surface.DC();
+    int format = ChoosePixelFormat(dc, &pfd);
+    if (!format || !SetPixelFormat(dc, format, &pfd))
+        return nullptr;
+    HGLRC rc = wglCreateContext(dc);
+    if (rc && !surface.MakeCurrent(rc)) {
+        wglDeleteContext(rc);
+        rc = nullptr;
+    }
+    return rc;
+}
+
 std::string ReadSharedFolder() {
     char path[256] = {};
     unsigned long size = sizeof path - 1;   // room for the terminator

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FtglFont.h"
+#include "GlSurface.h"
 #include "GameTable.h"
 #include "TextureButton.h"
 
@@ -52,6 +53,11 @@ public:
 };
 
 extern CGameScene g_scene;
+
+// The game view's pixel format on the surface's DC and a context made
+// current on it; null when any step fails (a context made stays the caller's
+// to delete only when it is returned).
+HGLRC CreateSceneContext(CGlSurface& surface);
 
 // The platform's shared folder ("share" / "Path"), or "" when it is not set.
 std::string ReadSharedFolder();

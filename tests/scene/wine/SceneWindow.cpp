@@ -49,20 +49,8 @@ bool CSceneWindow::Create(int width, int height, std::string* error) {
         return *error = "no window", false;
     if (!m_surface.Create(m_wnd))
         return *error = "no GL surface", false;
-    PIXELFORMATDESCRIPTOR pfd = {};
-    pfd.nSize = sizeof pfd;
-    pfd.nVersion = 1;
-    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-    pfd.iPixelType = PFD_TYPE_RGBA;
-    pfd.cColorBits = 16;
-    pfd.cDepthBits = 16;
-    pfd.iLayerType = PFD_MAIN_PLANE;
-    HDC dc = m_surface.DC();
-    int format = ChoosePixelFormat(dc, &pfd);
-    if (!format || !SetPixelFormat(dc, format, &pfd))
-        return *error = "no pixel format", false;
-    m_rc = wglCreateContext(dc);
-    if (!m_rc || !m_surface.MakeCurrent(m_rc))
+    m_rc = CreateSceneContext(m_surface);
+    if (!m_rc)
         return *error = "no GL context", false;
     m_surface.Resize(width, height);
     if (!LoadTextures())
