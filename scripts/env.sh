@@ -19,3 +19,10 @@ BREVANT_SHARE_WIN='C:\Hollen'
 BREVANT_SHARE_UNIX=$WINEPREFIX/drive_c/Hollen
 BREVANT_REG_KEY='HKCU\Software\Hollen'
 export BREVANT_DEPS
+
+# Ends the prefix's wineserver: waits a little for it to end by itself (it
+# does a few seconds after its last program), then stops it. A server left
+# running from set-up commands has a desktop without a display.
+brevant_wineserver_end() {
+  timeout 10 wineserver -w 2>/dev/null || wineserver -k 2>/dev/null || true
+}
