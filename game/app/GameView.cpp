@@ -59,8 +59,7 @@ CGameView::CGameView()
       m_pLink(nullptr),
       m_arrowCursor(nullptr),
       m_cueTipCursor(nullptr),
-      m_host(this),
-      m_startButtonEnabled(1) {
+      m_host(this) {
     SetHost(&m_host);
     g_sceneReady = 0;
     g_overlayFont = MakeFont();
@@ -176,7 +175,6 @@ void CGameView::PlayGameSound(GameSound sound) {
 }
 
 void CGameView::EnableOverlayStartButton(int enabled) {
-    m_startButtonEnabled = enabled;
     g_scene.m_startButton.Enable(enabled);
 }
 
@@ -201,8 +199,6 @@ void CGameView::OnMouseMove(UINT flags, CPoint point) {
 }
 
 void CGameView::OnLButtonDown(UINT flags, CPoint point) {
-    // A view takes the keyboard when clicked, so the camera keys reach it.
-    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
     if (OnLButtonDownAt(point.x, point.y)) CFormView::OnLButtonDown(flags, point);
 }
 
@@ -211,7 +207,6 @@ void CGameView::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CGameView::OnRButtonDown(UINT flags, CPoint point) {
-    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
     if (OnRButtonDownAt()) CFormView::OnRButtonDown(flags, point);
 }
 
@@ -232,16 +227,27 @@ BOOL CGameView::PreTranslateMessage(MSG* msg) {
 }
 
 LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The overlay's three buttons see every message first.
-    g_scene.HandleMouse(message, wParam, lParam);
-    if (message == WM_COMMAND && lParam != 0) {
-        // Commands 0, 1 and 2 count only from the overlay's buttons, which
-        // name themselves in lParam; Enter and Escape in the form send 1 and 2 with none.
-        switch (LOWORD(wParam)) {
-        case 0: OnStartButton(); return 1;
-        case 1: OnRequestDraw(); return 1;
-        case 2: OnGiveUp(); return 1;
-        default: break;
+    // The overlay's three buttons see every message first; a press or
+    // release one of them took is not also a shot or a placement.
+    // A view takes the keyboard when clicked, so the camera keys reach it.
+    if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && ::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    int taken = g_scene.HandleMouse(message, wParam, lParam);
+    if (taken && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)) return 0;
+    if (message == WM_COMMAND) {
+        // Commands 0, 1 and 2 count only from the buttons, which name
+        // themselves in lParam; Enter and Escape in the form send 1 and 2 too.
+        WORD id = LOWORD(wParam);
+        if (id == 0 && lParam == reinterpret_cast<LPARAM>(&g_scene.m_startButton)) {
+            OnStartButton();
+            return 1;
+        }
+        if (id == 1 && lParam == reinterpret_cast<LPARAM>(&g_scene.m_drawButton)) {
+            OnRequestDraw();
+            return 1;
+        }
+        if (id == 2 && lParam == reinterpret_cast<LPARAM>(&g_scene.m_giveUpButton)) {
+            OnGiveUp();
+            return 1;
         }
     }
     return CFormView::WindowProc(message, wParam, lParam);

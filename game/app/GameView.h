@@ -71,7 +71,6 @@ protected:
 
 private:
     CGameViewHost m_host;
-    int m_startButtonEnabled;
 };
 
 extern CGlSurface* g_clientDC;  // the view's OpenGL surface while it exists

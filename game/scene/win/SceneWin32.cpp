@@ -127,10 +127,11 @@ void CGameScene::PlaceButtons(HWND owner, int height) {
                         kButtonHeight);
 }
 
-void CGameScene::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
-    m_startButton.HandleMouse(message, wParam, lParam);
-    m_drawButton.HandleMouse(message, wParam, lParam);
-    m_giveUpButton.HandleMouse(message, wParam, lParam);
+int CGameScene::HandleMouse(UINT message, WPARAM wParam, LPARAM lParam) {
+    int taken = m_startButton.HandleMouse(message, wParam, lParam);
+    taken |= m_drawButton.HandleMouse(message, wParam, lParam);
+    taken |= m_giveUpButton.HandleMouse(message, wParam, lParam);
+    return taken;
 }
 
 void CGameScene::Draw(CGameTable& table, const SceneFrame& frame) {

@@ -44,7 +44,8 @@ public:
     // Places the three buttons for a client area `height` pixels high.
     void PlaceButtons(HWND owner, int height);
     // Passes a window message to the start, draw-request and give-up buttons.
-    void HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
+    // 1 when one of them took it.
+    int HandleMouse(UINT message, WPARAM wParam, LPARAM lParam);
     // Everything between the clear and the flush of one frame.
     void Draw(CGameTable& table, const SceneFrame& frame);
     CTextureButton m_startButton, m_drawButton, m_giveUpButton;
