@@ -2,6 +2,7 @@
 // (the shot is simulated in full) to the first replay step, and one replay
 // step of a running shot. Drawing the frame comes on top of both.
 #include "GamePlay.h"
+#include "ReadyToBreak.h"
 
 #include "FrameClock.h"
 
@@ -16,13 +17,7 @@ void SetUpBreak(CGamePlay& play) {
     play.SetUpTable();
     for (int i = 0; i < kBallCount; ++i)
         g_benchBalls[i].Init(i, 7, 1);
-    play.RackBalls(1);
-    g_gameState = GS_AIMING;
-    g_cursorOnTable = 1;
-    g_spin = 0.0f;
-    // Aimed at the apex of the rack, full power.
-    g_aimPoint = AimPoint{64.0f, 0.35f, 0.0f};
-    play.m_power = 40.0f;
+    ReadyToBreak(play);
 }
 
 void BM_ReleaseToFirstReplayFrame(benchmark::State& state) {

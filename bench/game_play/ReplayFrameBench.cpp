@@ -3,6 +3,7 @@
 // button's release to the first replay frame presented, and the frames per
 // second of the replay.
 #include "GamePlay.h"
+#include "ReadyToBreak.h"
 
 #include "Camera.h"
 #include "FrameClock.h"
@@ -31,16 +32,6 @@ void Draw(CSceneWindow& window, CGamePlay& play) {
     g_scene.Draw(play, FrameOf());
     glFlush();
     window.Present();
-}
-
-// Racked, aimed at the apex, full power, in the 3D view of a local start.
-void ReadyToBreak(CGamePlay& play) {
-    play.RackBalls(1);
-    g_gameState = GS_AIMING;
-    g_cursorOnTable = 1;
-    g_spin = 0.0f;
-    g_aimPoint = AimPoint{64.0f, 0.35f, 0.0f};
-    play.m_power = 40.0f;
 }
 
 struct Table {
