@@ -288,11 +288,7 @@ void CGamePlay::OnStartButton() {
         m_players[0].AddShot();
         // Models, textures and sounds stay loaded: only the ball records and
         // the camera start again.
-        for (int i = 0; i < kBallCount; ++i) {
-            m_balls[i].number = i;
-            m_balls[i].onTable = 1;
-            m_balls[i].reserved0 = 0;
-        }
+        SetUpTable();
         g_camera.GoToPreset(kCameraTopView);
         RackBalls();
         m_shotResult.Reset();

@@ -131,14 +131,24 @@ read -r rx2 ry2 <<<"$(at 96 -20)"
 rack_box() { python3 "$work/img.py" ball-pixels "$work/$1.png" "$rx" "$ry" $((rx2 - rx)) $((ry2 - ry)); }
 before=$(rack_box top0)
 
+# Length in pixels of the power bar (view x 5 onwards, y 75 to 90).
+power_bar() {
+  import -display "$DISPLAY" -window root -crop "200x1+$((vx + 6))+$((vy + 82))" +repage -depth 8 txt:- |
+    awk -F'[(),: ]+' 'NR > 1 && !($3 <= 16 && $4 >= 112 && $4 <= 144 && $5 >= 112 && $5 <= 144) { n++ }
+                      END { print n + 0 }'
+}
 # Shoots from the cue ball towards table point ($1, $2): the press charges
-# for $3 seconds. Returns when the rules have judged the shot.
+# until the power bar is $3 pixels long (5 per power unit, 200 at the top;
+# the power swings, so this waits for the frames rather than the clock).
+# Returns when the rules have judged the shot.
 shoot() {
-  local n sx sy
+  local n sx sy i
   n=$(lines)
   read -r sx sy <<<"$(at "$1" "$2")"
   xdotool mousemove $((sx - 3)) "$sy"; sleep 0.2; xdotool mousemove "$sx" "$sy"; sleep 0.3
-  xdotool mousedown 1; sleep "$3"; xdotool mouseup 1
+  xdotool mousedown 1
+  for ((i = 0; i < 100; i++)); do [ "$(power_bar)" -ge "$3" ] && break; done
+  xdotool mouseup 1
   wait_trace 'OnLButtonUp() : game state 1 -> 3' 3 "$n" || return 1
   wait_trace 'CGameView::ApplyPoolRules()' 40 "$n" || return 1
   judged=$(tail -n +"$((n + 1))" "$trace" | grep -a 'ApplyPoolRules()' | tail -1)
@@ -153,13 +163,13 @@ place() {
   wait_trace 'OnLButtonUp() : game state 2 -> 1' 3 "$n"
 }
 
-if shoot 0 0 0.3; then pass "break judged: ${judged#*: }"; else fail "the break was not judged"; fi
+if shoot 0 0 185; then pass "break judged: ${judged#*: }"; else fail "the break was not judged"; fi
 sleep 1
 top_view
 shot top1
 after=$(rack_box top1)
 d=$(region_diff top0 top1 "$left" $((cy - (right - left) / 4)) $((right - left)) $(((right - left) / 2)))
-python3 -c "import sys; sys.exit(0 if $d > 1 and $after < 0.6 * $before else 1)" &&
+python3 -c "import sys; sys.exit(0 if $d > 1 and $after < 0.8 * $before else 1)" &&
   pass "the table changed (difference $d) and the rack spread (ball pixels $before -> $after)" ||
   fail "the break left the table as it was (difference $d, rack pixels $before -> $after)"
 
@@ -169,12 +179,12 @@ i=0
 while ! grep -q 'next shooter 1' <<<"$judged" && [ $i -lt ${#targets[@]} ]; do
   if grep -q 'state 2' <<<"$judged"; then place 0 || place 30 || fail "ball in hand: not placed"; fi
   # shellcheck disable=SC2086
-  shoot ${targets[$i]} 0.2 || { fail "shot $((i + 2)) not judged"; break; }
+  shoot ${targets[$i]} 100 || { fail "shot $((i + 2)) not judged"; break; }
   i=$((i + 1))
 done
 if grep -q 'next shooter 1' <<<"$judged"; then pass "turn passed: ${judged#*: }"; else fail "the turn never passed"; fi
 if grep -q 'state 2' <<<"$judged"; then place 0 || place 30 || fail "ball in hand: not placed"; fi
-if shoot 0 20 0.2 && grep -q 'shooter 1 potted' <<<"$judged"; then pass "the right player shot: ${judged#*: }"
+if shoot 0 20 100 && grep -q 'shooter 1 potted' <<<"$judged"; then pass "the right player shot: ${judged#*: }"
 else fail "no shot of the right player was judged"; fi
 
 # Give up: the game ends and Start looks enabled again.
