@@ -37,3 +37,31 @@ prefix_drop() {
     PREFIX_TMP=
   fi
 }
+
+# isolate_begin [WxHxD]: a display and a prefix copy of one's own for the rest
+# of the script; on exit both end, and so does the program whose pid the
+# script keeps in $prog.
+isolate_begin() {
+  trap isolate_end EXIT
+  xvfb_start "${1:-1024x768x24}" || return 1
+  prefix_copy
+}
+isolate_end() {
+  if [ -n "${prog:-}" ]; then kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; fi
+  prefix_drop
+  xvfb_stop
+}
+
+# pixel_rgb PNG X Y: prints "R G B" (0-255) of one pixel.
+pixel_rgb() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# audio_to_file HOME-DIR FILE: an ALSA set-up in HOME-DIR whose default device
+# writes the raw samples to FILE (DirectSound under Wine then has an output).
+# Run Wine with HOME=HOME-DIR; the prefix stays the one chosen before.
+audio_to_file() {
+  mkdir -p "$1"
+  printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$2" >"$1/.asoundrc"
+  export BREVANT_CACHE BREVANT_WINEPREFIX=$WINEPREFIX
+}

@@ -18,14 +18,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$work"
 
 prog=
-cleanup() {
-  if [ -n "$prog" ]; then kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; fi
-  prefix_drop
-  xvfb_stop
-}
-trap cleanup EXIT
-xvfb_start 1024x768x24 || exit 1
-prefix_copy
+isolate_begin 1024x768x24 || exit 1
 share=$WINEPREFIX/drive_c/Hollen
 reg_key='HKCU\Software\Hollen\Share'
 
@@ -58,7 +51,6 @@ teal_run() {
              if (teal) { run++; if (run > best) { best = run; end = x } } else run = 0 }
     END { printf "%d %d\n", best, end }'
 }
-pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
 
 failures=0
 fail() { echo "FAIL [$scenario]: $*"; failures=$((failures + 1)); }
@@ -80,7 +72,7 @@ for scenario in "${scenarios[@]}"; do
       import -display "$DISPLAY" -window root "$shot"
       read -r run end < <(teal_run "$shot" 130)
       [ "$run" -ge 850 ] && pass "teal game column $run px wide" || fail "teal run on row 130 (above the table) is $run px"
-      side=$(pixel "$shot" $((end + 40)) 400)
+      side=$(pixel_rgb "$shot" $((end + 40)) 400)
       [ "$side" != "0 128 128" ] && pass "side panel right of the view ($side)" || fail "no side panel at x $((end + 40))"
       got=$(probe about)
       date_re="发布日期 [A-Z][a-z][a-z] [ 0-9][0-9] [0-9]{4}"
@@ -94,8 +86,8 @@ about closed\$"
       # what it showed before the dialog.
       sleep 1
       import -display "$DISPLAY" -window root "$work/after-about.png"
-      centre=$(pixel "$work/after-about.png" 512 384)
-      before=$(pixel "$work/normal.png" 512 384)
+      centre=$(pixel_rgb "$work/after-about.png" 512 384)
+      before=$(pixel_rgb "$work/normal.png" 512 384)
       [ "$centre" = "$before" ] && pass "redrawn after the dialog" || fail "after the dialog: $centre at 512,384, before it $before"
       # The bar stops at the game column's minimum on the left and 20 pixels
       # (and border and bar) before the right edge.

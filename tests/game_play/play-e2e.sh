@@ -16,19 +16,8 @@ rm -rf "$work"
 mkdir -p "$work/home"
 
 prog=
-cleanup() {
-  if [ -n "$prog" ]; then kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; fi
-  prefix_drop
-  xvfb_stop
-}
-trap cleanup EXIT
-xvfb_start 1024x768x24 || exit 1
-prefix_copy
-# The prefix is fixed; only the audio set-up comes from the new HOME.
-export BREVANT_CACHE
-cat >"$work/home/.asoundrc" <<ALSA
-pcm.!default { type file slave.pcm "null" file "$work/audio.raw" format "raw" }
-ALSA
+isolate_begin 1024x768x24 || exit 1
+audio_to_file "$work/home" "$work/audio.raw"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

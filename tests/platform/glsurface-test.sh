@@ -7,7 +7,8 @@ mkdir -p "$work"
 "$root/scripts/wine-shot" --after 8 --png "$work/glsurface.png" --out "$work/glsurface.txt" -- "$exe"
 read -r word x y _ <"$work/glsurface.txt" || true
 [ "${word:-}" = centre ] || { echo "no centre line: $(cat "$work/glsurface.txt")"; exit 1; }
-pixel=$(convert "$work/glsurface.png" -format "%[fx:int(255*p{$x,$y}.r)] %[fx:int(255*p{$x,$y}.g)] %[fx:int(255*p{$x,$y}.b)]" info:)
+. "$root/scripts/isolate.sh"
+pixel=$(pixel_rgb "$work/glsurface.png" "$x" "$y")
 echo "pixel at $x,$y: $pixel (want 51 204 102)"
 read -r r g b <<<"$pixel"
 near() { [ $(( $1 > $2 ? $1 - $2 : $2 - $1 )) -le 3 ]; }

@@ -9,21 +9,13 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 . "$root/scripts/isolate.sh"
 mkdir -p "$work"
 prog=
-cleanup() {
-  if [ -n "$prog" ]; then kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; fi
-  prefix_drop
-  xvfb_stop
-}
-trap cleanup EXIT
-xvfb_start 1024x768x24 || exit 1
-prefix_copy
+isolate_begin 1024x768x24 || exit 1
 (cd "$bin" && exec "$root/scripts/wine-run" Brevant.exe) >/dev/null 2>&1 &
 prog=$!
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok   $*"; }
-rgb() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:; }
 is_teal() { [ "$1" -le 8 ] && [ "$2" -ge 120 ] && [ "$2" -le 136 ] && [ "$3" -ge 120 ] && [ "$3" -le 136 ]; }
 # First and last teal positions along a row (r ROW) or column (c COLUMN).
 teal_span() {
@@ -50,7 +42,7 @@ if [ "$x0" -lt 0 ] || [ "$y0" -lt 0 ]; then
 else
   w=$((x1 - x0 + 1)) h=$((y1 - y0 + 1))
   pass "game view at ($x0, $y0), ${w}x$h"
-  read -r r g b < <(rgb "$shot" $((x0 + w / 2)) $((y0 + h / 2)))
+  read -r r g b < <(pixel_rgb "$shot" $((x0 + w / 2)) $((y0 + h / 2)))
   if [ "$g" -gt $((r + 30)) ] && [ "$g" -gt $((b + 20)) ] && ! is_teal "$r" "$g" "$b"; then
     pass "cloth in the middle of the view ($r $g $b)"
   else
@@ -61,7 +53,7 @@ else
     awk -F'[(),: ]+' 'NR > 1 && $3 > $4 + 20 && $3 > $5 + 30 { n++ } END { print n + 0 }')
   [ "$wood" -ge 5 ] && pass "wooden rail above the cloth ($wood px)" || fail "no wooden rail above the cloth"
   for bx in 30 94 158; do
-    read -r r g b < <(rgb "$shot" $((x0 + bx + 12)) $((y0 + h - 60 + 16)))
+    read -r r g b < <(pixel_rgb "$shot" $((x0 + bx + 12)) $((y0 + h - 60 + 16)))
     [ "$b" -gt $((r + 40)) ] && ! is_teal "$r" "$g" "$b" && pass "button at x $bx ($r $g $b)" \
       || fail "no button at x $bx ($r $g $b)"
   done

@@ -5,13 +5,9 @@
 set -euo pipefail
 exe=$1 work=$2
 root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/env.sh"   # the prefix is fixed before HOME changes
-export BREVANT_CACHE BREVANT_WINEPREFIX=$WINEPREFIX
+. "$root/scripts/isolate.sh"
 rm -rf "$work"
-mkdir -p "$work/home"
-cat >"$work/home/.asoundrc" <<ALSA
-pcm.!default { type file slave.pcm "null" file "$work/out.raw" format "raw" }
-ALSA
+audio_to_file "$work/home" "$work/out.raw"
 HOME=$work/home "$root/scripts/wine-run" "$exe" "Z:${work//\//\\}\\out.raw" | tr -d '\r' | tee "$work/shots.txt"
 python3 - "$work/out.raw" "$work/shots.txt" <<'PY'
 import sys
