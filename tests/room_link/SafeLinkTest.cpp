@@ -188,7 +188,9 @@ TEST_F(SafeLinkTest, ReceivesChainedFramesOfEveryBoundaryLength) {
         EXPECT_EQ(cmd, (unsigned char)n);
         ASSERT_EQ(got, n);
         EXPECT_EQ(std::string(out, (size_t)n), Pattern(n));
-        if (n < kSafeLinkMaxPayload) EXPECT_EQ(out[n], '#');  // nothing handed out past the payload
+        if (n < kSafeLinkMaxPayload) {
+            EXPECT_EQ(out[n], '#');  // nothing handed out past the payload
+        }
     }
     EXPECT_EQ(link.GetRecvKey(), serverSendKey);
     EXPECT_EQ(net.closes, 0);
