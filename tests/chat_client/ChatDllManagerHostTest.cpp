@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include "PacketBytes.h"
 
 #include <cstring>
 #include <string>
@@ -88,20 +89,7 @@ void* g_viewTable[] = {
 };
 
 std::vector<BYTE> Packet(int type, int from, int to, std::vector<int> ids, const std::string& text) {
-    std::vector<BYTE> b;
-    auto put = [&](int v) {
-        BYTE x[4];
-        std::memcpy(x, &v, 4);
-        b.insert(b.end(), x, x + 4);
-    };
-    put(type);
-    put(from);
-    put(to);
-    put(4 + 4 * static_cast<int>(ids.size()));
-    put(static_cast<int>(ids.size()));
-    for (int id : ids) put(id);
-    b.insert(b.end(), text.begin(), text.end());
-    return b;
+    return PacketBytes(type, from, to, ids, text);
 }
 
 int IntAt(const std::vector<BYTE>& b, size_t at) {

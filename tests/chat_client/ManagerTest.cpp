@@ -7,25 +7,12 @@
 #include "ClientTestSupport.h"
 #include "EffectRegistry.h"
 #include "HtmlOracle.h"
+#include "PacketBytes.h"
 
 namespace {
 
-// A received packet as the host hands it over.
 std::vector<BYTE> Packet(int type, int from, int to, std::vector<int> ids, const std::string& text) {
-    std::vector<BYTE> b;
-    auto put = [&](int32_t v) {
-        BYTE x[4];
-        std::memcpy(x, &v, 4);
-        b.insert(b.end(), x, x + 4);
-    };
-    put(type);
-    put(from);
-    put(to);
-    put(static_cast<int32_t>(4 + 4 * ids.size()));
-    put(static_cast<int32_t>(ids.size()));
-    for (int id : ids) put(id);
-    b.insert(b.end(), text.begin(), text.end());
-    return b;
+    return PacketBytes(type, from, to, ids, text);
 }
 
 const char kTomLink[] =
