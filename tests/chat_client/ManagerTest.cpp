@@ -291,10 +291,7 @@ TEST_F(ManagerTest, InjectionTable) {
     const char* const names[] = {"<script>", "a' onclick='x", "\"><img src=x>", "\x81<b>", "%local_directory%"};
     CRecordingServerSink serverSink;
     CChatServer server(&serverSink, nullptr);
-    BYTE all[CHAT_USER_INFO_SIZE];
-    AllRights(all);
-    MachineID machine = MakeMachine(1);
-    server.AddUser(1, 7, "u", 1, all, &machine, 1);
+    AddUserWithAllRights(server, 1, 7, "u");
     env.clock.Advance(6000);
     ChatTarget room = {};
 

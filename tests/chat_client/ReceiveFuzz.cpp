@@ -79,10 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // The line as the policy server delivers it.
             CRecordingServerSink serverSink;
             CChatServer server(&serverSink, nullptr);
-            BYTE all[CHAT_USER_INFO_SIZE];
-            AllRights(all);
-            MachineID machine = MakeMachine(1);
-            server.AddUser(1, 7, "u", 1, all, &machine, 1);
+            AddUserWithAllRights(server, 1, 7, "u");
             env.clock.Advance(11000);
             ChatTarget room = {};
             server.OnRecvChatMsg(1, &room, line.c_str(), static_cast<int>(line.size() + 1));

@@ -46,11 +46,8 @@ TEST(ChatServerInjection, DeliveredHtmlIsOnlyTheEffectsOwn) {
     CChatTestEnv env;
     CRecordingServerSink sink;
     CChatServer server(&sink, nullptr);
-    BYTE info[CHAT_USER_INFO_SIZE];
-    AllRights(info);
-    MachineID m = MakeMachine(1);
     env.clock.now = 1000;
-    server.AddUser(1, 1, "u", 1, info, &m, 1);
+    AddUserWithAllRights(server, 1, 1, "u");
     env.clock.Advance(6000);
     ChatTarget targets[2] = {};
     targets[1].kind = 1;

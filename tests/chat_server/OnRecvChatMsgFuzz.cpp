@@ -34,11 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     filter.AddWord("x", FILTER_REMOVE);
     filter.AddWord("\xB0\xA1", FILTER_REMOVE);
     CChatServer server(&sink, &filter);
-    BYTE info[CHAT_USER_INFO_SIZE];
-    AllRights(info);
-    MachineID m = MakeMachine(1);
     env.clock.now = 1000;
-    server.AddUser(1, 1, "u", 1, info, &m, 1);
+    AddUserWithAllRights(server, 1, 1, "u");
     env.clock.Advance(6000);
     ChatTarget target{};
     std::string input(reinterpret_cast<const char*>(data), size);

@@ -82,6 +82,14 @@ inline void AllRights(BYTE* info) {
 
 inline MachineID MakeMachine(unsigned n) { return MachineID{0, n, n * 7 + 1, n * 13 + 2}; }
 
+// A user with rights to every effect, on machine 1 at address 1.
+inline void AddUserWithAllRights(CChatServer& server, DWORD key, DWORD id, const char* name) {
+    BYTE info[CHAT_USER_INFO_SIZE];
+    AllRights(info);
+    MachineID machine = MakeMachine(1);
+    server.AddUser(key, id, name, 1, info, &machine, 1);
+}
+
 // Users come and go all the time: each says a few lines (three to six tries)
 // from a fresh address and machine, then leaves.  About 400 are in the room;
 // each line comes from the next of them and the clock moves msPerLine.
