@@ -5,9 +5,9 @@
 #include "GameGlobals.h"
 #include "GameKindLib.h"
 #include "GameView.h"
-#include "Hollen.h"
 #include "MainFrame.h"
 #include "SceneWin32.h"
+#include "SharedFolder.h"
 #include "SplitterRules.h"
 #include "resource.h"
 
@@ -43,10 +43,8 @@ BOOL CGameApp::InitInstance() {
     // brings the control container with it.)
     AfxInitRichEdit();
 
-    char share[260] = {};
-    unsigned long size = sizeof share;
-    if (!RegReadKeyStr("Share", nullptr, "Path", share, size)) return FALSE;
-    Terminate(share);
+    const char* share = SharedFolder();
+    if (!share) return FALSE;
 
     if (!g_gameKindLib.Load(share)) return FALSE;
     IGameKindInfoHelper* kind = g_gameKindLib.GetHelper();

@@ -2,11 +2,11 @@
 
 #include "Camera.h"
 #include "GameApp.h"
-#include "Hollen.h"
 #include "SoundSetDlg.h"
 #include "GlWin32.h"
 #include "Overlay.h"
 #include "SceneWin32.h"
+#include "SharedFolder.h"
 #include "StatusText.h"
 #include "Textures.h"
 #include "resource.h"
@@ -101,7 +101,8 @@ int CGameView::CreateGLContext() {
 
 void CGameView::InitScene() {
     // Meshes, balls, table, lights, cue, the GL state and the camera's top view.
-    g_scene.Init(*this, ReadSharedFolder(), g_overlayFont, g_statusFont);
+    const char* share = SharedFolder();
+    g_scene.Init(*this, share ? share : "", g_overlayFont, g_statusFont);
     SetUpTable();
     if (!m_cueTipCursor) m_cueTipCursor = LoadCursorA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(IDC_CUETIP));
     if (!m_arrowCursor) m_arrowCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -147,12 +148,9 @@ void CGameView::OnTimer(UINT_PTR id) {
 
 void CGameView::LoadSounds() {
     m_soundDevice.Create(m_hWnd);
-    char folder[256] = {};
-    unsigned long size = 255;
     // An unreadable shared folder leaves the name empty: every effect stays silent.
-    if (!RegReadKeyStr("share", nullptr, "Path", folder, size))
-        folder[0] = '\0';
-    std::string base = std::string(folder) + "\\Quenmar";
+    const char* folder = SharedFolder();
+    std::string base = std::string(folder ? folder : "") + "\\Quenmar";
     if (!g_soundAvailable) return;
     m_cueSound.Create(&m_soundDevice, (base + "\\PoleBall.wav").c_str(), 1);
     for (CSoundEffect& ball : m_ballSounds) ball.Create(&m_soundDevice, (base + "\\BallBall.wav").c_str(), 1);

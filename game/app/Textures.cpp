@@ -1,7 +1,7 @@
 #include "Textures.h"
 
 #include "Framework.h"
-#include "Hollen.h"
+#include "SharedFolder.h"
 
 #include <GL/glu.h>
 
@@ -25,10 +25,8 @@ const char kTextureFolder[] = "\\Quenmar16\\";
 
 // The 16-bit texture folder + name; empty when the path does not fit.
 bool TexturePath(const char* name, char (&path)[MAX_PATH]) {
-    char share[255] = {};
-    unsigned long size = sizeof share;
-    RegReadKeyStr("share", nullptr, "Path", share, size);  // start-up made sure it is there
-    share[sizeof share - 1] = '\0';
+    const char* share = SharedFolder();  // start-up made sure it is there
+    if (!share) return false;
     char folder[MAX_PATH];
     int n = std::snprintf(folder, sizeof folder, "%s%s", share, kTextureFolder);
     if (n < 0 || n >= static_cast<int>(sizeof folder)) return false;

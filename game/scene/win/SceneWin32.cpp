@@ -9,7 +9,6 @@
 #include "FtglFont.h"
 #include "GameGlobals.h"
 #include "GlWin32.h"
-#include "Hollen.h"
 #include "IMessageBox.h"
 #include "Overlay.h"
 #include "SceneLights.h"
@@ -74,15 +73,6 @@ HGLRC CreateSceneContext(CGlSurface& surface) {
         rc = nullptr;
     }
     return rc;
-}
-
-std::string ReadSharedFolder() {
-    char path[256] = {};
-    unsigned long size = sizeof path - 1;   // room for the terminator
-    if (!RegReadKeyStr("share", nullptr, "Path", path, size))
-        return std::string();
-    path[sizeof path - 1] = '\0';
-    return path;
 }
 
 void CWindowButtonOwner::OnButtonCommand(int commandId, CTextureButton* button) {

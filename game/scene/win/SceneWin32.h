@@ -59,6 +59,3 @@ extern CGameScene g_scene;
 // current on it; null when any step fails (a context made stays the caller's
 // to delete only when it is returned).
 HGLRC CreateSceneContext(CGlSurface& surface);
-
-// The platform's shared folder ("share" / "Path"), or "" when it is not set.
-std::string ReadSharedFolder();

@@ -5,6 +5,7 @@
 #include <FTGL/ftgl.h>
 
 #include "Camera.h"
+#include "SharedFolder.h"
 #include "Textures.h"
 
 namespace {
@@ -55,8 +56,8 @@ bool CSceneWindow::Create(int width, int height, std::string* error) {
     m_surface.Resize(width, height);
     if (!LoadTextures())
         return *error = "overlay textures missing (is the lobby set up?)", false;
-    std::string share = ReadSharedFolder();
-    if (share.empty())
+    const char* share = SharedFolder();
+    if (!share)
         return *error = "no shared folder", false;
     m_overlayFont = MakeFont();
     m_statusFont = MakeFont();
