@@ -8,7 +8,6 @@
 #include "MainFrame.h"
 #include "SceneWin32.h"
 #include "SharedFolder.h"
-#include "SplitterRules.h"
 #include "resource.h"
 
 #include <GL/gl.h>
@@ -35,8 +34,6 @@ void Terminate(char (&buffer)[N]) {
 }
 
 }  // namespace
-
-CGameApp::CGameApp() { g_splitterMetrics = MakeSplitterMetrics(GetVersion()); }
 
 BOOL CGameApp::InitInstance() {
     // The side panel's chat output is a rich-edit control. (Its browser pane

@@ -9,7 +9,6 @@ class CGameView;
 
 class CGameApp : public CWinApp {
 public:
-    CGameApp();
     BOOL InitInstance() override;
     BOOL OnIdle(LONG count) override;
 };

@@ -1,8 +1,8 @@
 #include "MinSizeSplitterWnd.h"
 
-#include "SplitterRules.h"
-
 CMinSizeSplitterWnd* g_splitter = nullptr;
+// Its only writer: nothing lays out a splitter before the program has started.
+SplitterMetrics g_splitterMetrics = MakeSplitterMetrics(GetVersion());
 
 BEGIN_MESSAGE_MAP(CMinSizeSplitterWnd, CSplitterWnd)
 ON_WM_MOUSEMOVE()

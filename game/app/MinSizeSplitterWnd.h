@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Framework.h"
+#include "SplitterRules.h"
 
 class CMinSizeSplitterWnd : public CSplitterWnd {
 public:
@@ -20,3 +21,5 @@ private:
 };
 
 extern CMinSizeSplitterWnd* g_splitter;
+// Border sizes of the running Windows version, for the size rule.
+extern SplitterMetrics g_splitterMetrics;

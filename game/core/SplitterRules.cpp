@@ -2,8 +2,6 @@
 
 #include <climits>
 
-SplitterMetrics g_splitterMetrics = MakeSplitterMetrics(0x0004);
-
 SplitterMetrics MakeSplitterMetrics(DWORD version) {
     SplitterMetrics m;
     m.bWin4 = (version & 0xFF) >= 4 ? 1 : 0;

@@ -11,7 +11,6 @@ struct SplitterMetrics {
     int bWin4;     // 1 on Windows 4 and later
     int bNotWin4;  // 1 - bWin4
 };
-extern SplitterMetrics g_splitterMetrics;
 // From GetVersion's result: the major version is its low byte.
 SplitterMetrics MakeSplitterMetrics(DWORD version);
 
