@@ -74,9 +74,16 @@ BOOL CGameApp::InitInstance() {
         }
     }
 
-    if (!frame->Create(className, g_gameKindRecord.title, WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr,
-                       nullptr, 0, nullptr))
-        return FALSE;  // a frame whose window was made has deleted itself
+    // A frame whose window was made deletes itself when the window goes; one
+    // whose window never came to be is deleted here.
+    frame->HoldFinish();
+    BOOL created = frame->Create(className, g_gameKindRecord.title, WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                                 nullptr, nullptr, 0, nullptr);
+    bool finished = frame->ReleaseFinish();
+    if (!created) {
+        if (!finished) delete frame;
+        return FALSE;
+    }
 
     m_pMainWnd = frame;
     HICON icon = LoadIconA(m_hInstance, MAKEINTRESOURCEA(IDR_MAINFRAME));
@@ -103,7 +110,8 @@ void TickFrame() {
 }
 
 void RenderFrame() {
-    if (!g_hdc) return;
+    // Nothing to draw before the view's context exists or after the view is gone.
+    if (!g_hdc || !g_gameView) return;
     TickFrame();
     glClearColor(0.0f, 0.5f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
