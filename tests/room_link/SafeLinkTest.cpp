@@ -79,6 +79,54 @@ TEST_F(SafeLinkTest, ConnectMakesKeysFromTicksAndSendsThemUnframed) {
     EXPECT_TRUE(link.IsConnectOK());
 }
 
+// The key stream is part of the wire protocol the server shares, so its steps
+// are pinned by values worked out by hand from the rule: the upper half of
+// key * 0x0019660D + 0x3C6EF35F (mod 2^32).
+TEST(SafeLinkKeyStream, KnownSteps) {
+    const struct {
+        WORD key, next;
+    } steps[] = {
+        {0x0000, 0x3C6E},   // the addend's upper half
+        {0x0001, 0x3C88},   // 0x3C88596C
+        {0x0002, 0x3CA1},   // 0x3CA1BF79
+        {0x0060, 0x45F5},
+        {0x1234, 0x0AC4},
+        {0x468B, 0x3C20},
+        {0x7FFF, 0xEF5C},
+        {0x8000, 0xEF75},
+        {0xFFFF, 0xA262},   // the product wraps: 0x65F399F3 + 0x3C6EF35F
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(CSafeLink::NextKey(s.key), s.next) << std::hex << s.key;
+        EXPECT_EQ(KeyStreamNext(s.key), s.next) << "the server's step, " << std::hex << s.key;
+    }
+    const WORD chain[] = {0x45F5, 0x2D3F, 0xB99F, 0xA6F4, 0xCCD0, 0x8E64};
+    WORD k = 0x0060;
+    for (WORD want : chain) {
+        k = CSafeLink::NextKey(k);
+        EXPECT_EQ(k, want);
+    }
+}
+
+TEST_F(SafeLinkTest, FramesOnTheWireAreTheKnownBytes) {
+    Open();
+    ASSERT_EQ(link.GetSendKey(), 0x0060);
+    ASSERT_EQ(link.GetRecvKey(), 0x468B);
+    // "ABC": word 0x4241 ^ 0x45F5, then 'C' ^ the low byte of 0x2D3F.
+    ASSERT_EQ(link.SendCmd(16, "ABC", 3), 0);
+    ASSERT_EQ(net.sent.size(), 1u);
+    EXPECT_EQ(net.sent[0].data, std::string("\x60\x00\xB4\x07\x7C", 5));
+    EXPECT_EQ(link.GetSendKey(), 0x2D3F);
+    // "hi" from the server: word 0x6968 ^ 0x3C20.
+    RawIncoming(15, std::string("\x8B\x46\x48\x55", 4));
+    unsigned char cmd = 0;
+    char out[kSafeLinkMaxPayload];
+    int got = -1;
+    ASSERT_EQ(link.RecvCmd(cmd, out, &got), 0);
+    EXPECT_EQ(std::string(out, (size_t)got), "hi");
+    EXPECT_EQ(link.GetRecvKey(), 0x3C20);
+}
+
 TEST_F(SafeLinkTest, ConnectFailures) {
     net.connectResult = 0;
     EXPECT_EQ(link.Connect("127.0.0.1:1", nullptr), 0);
