@@ -24,13 +24,21 @@ enum StatusCode {
 class CRulesJudge {
 public:
     CRulesJudge(PlayerState players[2], ShotResult& shot, int shooter, IPoolRulesEffects& fx)
-        : m_p(players), m_shot(shot), m_s(shooter == 1 ? 1 : 0), m_o(1 - m_s), m_fx(fx) {}
+        : m_p(players), m_shot(shot), m_s(shooter == 1 ? 1 : 0), m_o(1 - m_s), m_fx(fx) {
+        // Only a corrupt record names a ball above 15; such entries are passed
+        // over rather than charged to anyone.
+        int n = shot.pottedCount < kMaxPotted ? shot.pottedCount : kMaxPotted;
+        for (int k = 0; k < n; ++k)
+            if (shot.potted[k] < kBallCount)
+                m_potted[m_pottedCount++] = shot.potted[k];
+    }
 
     PoolRulesOutcome Judge();
 
 private:
-    int Potted(int k) const { return m_shot.potted[k]; }
-    int PottedCount() const { return m_shot.pottedCount < kMaxPotted ? m_shot.pottedCount : kMaxPotted; }
+    int Potted(int k) const { return m_potted[k]; }
+    int PottedCount() const { return m_pottedCount; }
+    bool AnyPotted() const { return m_pottedCount > 0; }
     static int Group(int ball) { return CGameTable::GetBallGroup(ball); }
 
     void Foul() {
@@ -71,12 +79,14 @@ private:
     ShotResult& m_shot;
     int m_s, m_o;
     IPoolRulesEffects& m_fx;
+    int m_potted[kMaxPotted];
+    int m_pottedCount = 0;
 };
 
 int CRulesJudge::OpenTable() {
     if (m_shot.firstTouched == 8) {
         Foul();
-        if (m_shot.AnyPotted())
+        if (AnyPotted())
             CountOpenPots();
         return CODE_BLACK_FIRST;
     }
@@ -84,12 +94,12 @@ int CRulesJudge::OpenTable() {
         Foul();
         return CODE_NO_RAIL;
     }
-    if (m_shot.AnyPotted() && m_shot.CuePotted()) {
+    if (AnyPotted() && m_shot.CuePotted()) {
         Foul();
         CountOpenPots();
         return CODE_CUE_POTTED;
     }
-    if (m_shot.AnyPotted()) {
+    if (AnyPotted()) {
         int first = Potted(0);
         int firstGroup = Group(first);
         bool solids = firstGroup == GROUP_SOLIDS;
@@ -163,7 +173,7 @@ int CRulesJudge::BlackFirst() {
             Foul();
             return CODE_NO_RAIL;
         }
-        if (!m_shot.AnyPotted())
+        if (!AnyPotted())
             return CarryOn();
         int code;
         if (m_shot.CuePotted()) {
@@ -224,7 +234,7 @@ PoolRulesOutcome CRulesJudge::Judge() {
             else if (m_p[m_s].group == GROUP_STRIPES)
                 code = CODE_STRIPES_NOT_FIRST;
             Foul();
-            if (m_shot.AnyPotted())
+            if (AnyPotted())
                 PutBackOwnBalls();
         }
         // Any other first ball (not a ball of the table's groups) is judged as no foul.

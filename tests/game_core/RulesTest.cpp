@@ -70,6 +70,38 @@ const int OPEN = 0xFF, NONE = 0xFF;
 const int S = GROUP_SOLIDS, T = GROUP_STRIPES;
 const int AIM = GS_AIMING, HAND = GS_BALL_IN_HAND, OVER = GS_GAME_OVER, NOWIN = 255;
 
+void CheckRow(const Row& r) {
+    PlayerState players[2] = {Make(r.p0), Make(r.p1)};
+    ShotResult shot;
+    shot.tableGroup = static_cast<uint8_t>(r.tableGroup);
+    shot.firstTouched = static_cast<uint8_t>(r.first);
+    shot.railCount = static_cast<uint16_t>(r.rails);
+    shot.pottedCount = static_cast<uint8_t>(r.potted.size());
+    for (size_t k = 0; k < r.potted.size(); ++k)
+        shot.potted[k] = static_cast<uint8_t>(r.potted[k]);
+    shot.solidsWhileOpen = static_cast<uint8_t>(r.solidsOpen);
+    shot.stripesWhileOpen = static_cast<uint8_t>(r.stripesOpen);
+    RecordingEffects fx;
+    fx.noSpotFor.insert(r.noSpot.begin(), r.noSpot.end());
+    PoolRulesOutcome out = ApplyPoolRules(players, shot, r.shooter, fx);
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(out.code, r.code);
+    EXPECT_EQ(out.shooter, r.next);
+    EXPECT_EQ(out.state, r.state);
+    EXPECT_EQ(out.winner, r.winner);
+    EXPECT_EQ(fx.log, r.effects);
+    const Side* want[2] = {&r.e0, &r.e1};
+    for (int s = 0; s < 2; ++s) {
+        EXPECT_EQ(+players[s].shotsLeft, want[s]->shots) << "seat " << s;
+        EXPECT_EQ(+players[s].group, want[s]->group) << "seat " << s;
+        EXPECT_EQ(+players[s].ballsLeft, want[s]->balls) << "seat " << s;
+        EXPECT_EQ(+players[s].foul, want[s]->foul) << "seat " << s;
+    }
+    EXPECT_EQ(+shot.solidsWhileOpen, r.eSolidsOpen);
+    EXPECT_EQ(+shot.stripesWhileOpen, r.eStripesOpen);
+    EXPECT_EQ(+shot.tableGroup, r.eTableGroup < 0 ? r.tableGroup : r.eTableGroup);
+}
+
 TEST(PoolRules, OneRowPerCase) {
     const Row rows[] = {
         // Black potted: the game ends, no turn change.
@@ -155,37 +187,33 @@ TEST(PoolRules, OneRowPerCase) {
         {"foul before using the first of two shots", {2, S, 5, 0}, {0, T, 5, 1}, 0, 3, NONE, 1, {},
          13, 1, {0, S, 5, 0}, {1, T, 5, 1}, AIM, NOWIN, "aim:1 text:13"},
     };
-    for (const Row& r : rows) {
-        PlayerState players[2] = {Make(r.p0), Make(r.p1)};
-        ShotResult shot;
-        shot.tableGroup = static_cast<uint8_t>(r.tableGroup);
-        shot.firstTouched = static_cast<uint8_t>(r.first);
-        shot.railCount = static_cast<uint16_t>(r.rails);
-        shot.pottedCount = static_cast<uint8_t>(r.potted.size());
-        for (size_t k = 0; k < r.potted.size(); ++k)
-            shot.potted[k] = static_cast<uint8_t>(r.potted[k]);
-        shot.solidsWhileOpen = static_cast<uint8_t>(r.solidsOpen);
-        shot.stripesWhileOpen = static_cast<uint8_t>(r.stripesOpen);
-        RecordingEffects fx;
-        fx.noSpotFor.insert(r.noSpot.begin(), r.noSpot.end());
-        PoolRulesOutcome out = ApplyPoolRules(players, shot, r.shooter, fx);
-        SCOPED_TRACE(r.what);
-        EXPECT_EQ(out.code, r.code);
-        EXPECT_EQ(out.shooter, r.next);
-        EXPECT_EQ(out.state, r.state);
-        EXPECT_EQ(out.winner, r.winner);
-        EXPECT_EQ(fx.log, r.effects);
-        const Side* want[2] = {&r.e0, &r.e1};
-        for (int s = 0; s < 2; ++s) {
-            EXPECT_EQ(+players[s].shotsLeft, want[s]->shots) << "seat " << s;
-            EXPECT_EQ(+players[s].group, want[s]->group) << "seat " << s;
-            EXPECT_EQ(+players[s].ballsLeft, want[s]->balls) << "seat " << s;
-            EXPECT_EQ(+players[s].foul, want[s]->foul) << "seat " << s;
-        }
-        EXPECT_EQ(+shot.solidsWhileOpen, r.eSolidsOpen);
-        EXPECT_EQ(+shot.stripesWhileOpen, r.eStripesOpen);
-        EXPECT_EQ(+shot.tableGroup, r.eTableGroup < 0 ? r.tableGroup : r.eTableGroup);
-    }
+    for (const Row& r : rows)
+        CheckRow(r);
+}
+
+// A record from outside may name balls that do not exist: they are passed
+// over, so each row judges like the same shot without them.
+TEST(PoolRules, PottedNumbersAbove15AreSkipped) {
+    const Row rows[] = {
+        {"open: the first real pot sets the groups", {1, 0, 7, 0}, {0, 0, 7, 0}, 0, OPEN, 3, 1, {200, 3},
+         16, 0, {1, S, 6, 0}, {0, T, 7, 0}, AIM, NOWIN, "aim:0 text:16", {}, 0, 0, 0, 0, 3},
+        {"open: only unknown balls", {1, 0, 7, 0}, {0, 0, 7, 0}, 0, OPEN, 3, 1, {16, 255},
+         2, 1, {0, 0, 7, 0}, {1, 0, 7, 0}, AIM, NOWIN, "aim:1 text:2"},
+        {"own first, one own and an unknown", {1, S, 5, 0}, {0, T, 5, 0}, 0, 3, 2, 1, {3, 200},
+         17, 0, {1, S, 4, 0}, {0, T, 5, 0}, AIM, NOWIN, "aim:0 text:17"},
+        {"own first, only an unknown", {1, S, 5, 0}, {0, T, 5, 0}, 0, 3, 2, 1, {16},
+         2, 1, {0, S, 5, 0}, {1, T, 5, 0}, AIM, NOWIN, "aim:1 text:2"},
+        {"black first, an unknown", {1, S, 3, 0}, {0, T, 4, 0}, 0, 3, 8, 1, {200},
+         14, 1, {0, S, 3, 1}, {2, T, 4, 0}, AIM, NOWIN, "aim:1 text:14", {200}},
+        {"black first, an unknown and an own", {1, S, 3, 0}, {0, T, 4, 0}, 0, 3, 8, 1, {99, 2},
+         14, 1, {0, S, 3, 1}, {2, T, 4, 0}, AIM, NOWIN, "respot:2 aim:1 text:14", {99}},
+        {"opponent's first, unknowns", {1, S, 5, 0}, {0, T, 5, 0}, 0, 3, 12, 1, {100, 101},
+         18, 1, {0, S, 5, 1}, {2, T, 5, 0}, AIM, NOWIN, "aim:1 text:18", {100, 101}},
+        {"on the black, an unknown with the cue ball", {1, S, 0, 0}, {0, T, 4, 0}, 0, 3, 8, 1, {0, 40},
+         12, 1, {0, S, 0, 1}, {2, T, 4, 0}, HAND, NOWIN, "hand:1 text:12"},
+    };
+    for (const Row& r : rows)
+        CheckRow(r);
 }
 
 TEST(PoolRules, RecordsFromOutsideCannotIndexOutOfRange) {
@@ -194,15 +222,15 @@ TEST(PoolRules, RecordsFromOutsideCannotIndexOutOfRange) {
     shot.tableGroup = 3;
     players[0].group = S;
     players[1].group = T;
-    shot.firstTouched = 12;   // the opponent's: own balls are put back
+    shot.firstTouched = 12;   // the opponent's: own balls would be put back
     shot.railCount = 1;
     shot.pottedCount = 200;   // more than the list holds
     for (int k = 0; k < 16; ++k)
-        shot.potted[k] = static_cast<uint8_t>(100 + k);   // no such balls
+        shot.potted[k] = static_cast<uint8_t>(k < 15 ? 100 + k : 5);   // no such balls, then one of the shooter's
     RecordingEffects fx;
     PoolRulesOutcome out = ApplyPoolRules(players, shot, 255, fx);
-    EXPECT_EQ(out.shooter == 0 || out.shooter == 1, true);
-    EXPECT_NE(fx.log.find("respot:100"), std::string::npos) << "unknown balls are offered for re-spotting";
+    EXPECT_EQ(out.shooter, 1) << "seat 0 shot";
+    EXPECT_EQ(fx.log, "respot:5 aim:1 text:18") << "only the sixteenth entry is read, and only it is a ball";
 
     // The table refuses to re-spot a ball it does not have.
     std::unique_ptr<CBall[]> balls(new CBall[16]);
