@@ -24,7 +24,7 @@ BOOL CFormView::Create(const char*, const char* windowName, DWORD style, const R
     cs.lpszName = windowName;
     if (!PreCreateWindow(cs) || !cs.hwndParent) return FALSE;
     BeginCreate(this);
-    HWND wnd = ::CreateDialogParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_templateId), cs.hwndParent,
+    HWND wnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId), cs.hwndParent,
                                     &CFormView::FormProc, 0);
     bool attached = EndCreate(this);
     if (!wnd) return FALSE;

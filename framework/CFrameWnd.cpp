@@ -14,7 +14,7 @@ END_MESSAGE_MAP()
 
 BOOL CFrameWnd::Create(const char* className, const char* title, DWORD style, const RECT& rect, CWnd* parent,
                        const char* menuName, DWORD exStyle, CCreateContext* context) {
-    HMENU menu = menuName ? ::LoadMenuA(AfxGetInstanceHandle(), menuName) : nullptr;
+    HMENU menu = menuName ? ::LoadMenuA(AfxGetResourceHandle(), menuName) : nullptr;
     int width = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left;
     int height = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.bottom - rect.top;
     BOOL ok = CreateEx(exStyle, className, title, style, rect.left, rect.top, width, height,

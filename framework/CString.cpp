@@ -1,5 +1,7 @@
 #include "CString.h"
 
+#include "Module.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -23,7 +25,7 @@ void CString::Format(const char* format, ...) {
 bool CString::LoadString(UINT id) {
     // String resources are up to 4096 bytes here; longer ones are cut.
     char buffer[4096];
-    int n = ::LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
+    int n = ::LoadStringA(AfxGetResourceHandle(), id, buffer, sizeof buffer);
     m_s.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
     return n > 0;
 }

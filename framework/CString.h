@@ -28,7 +28,7 @@ public:
 
     // printf-style; the result may be of any length.
     void Format(const char* format, ...);
-    // A string resource of the program; false (and empty) when there is none.
+    // A string resource of the resource module; false (and empty) when there is none.
     bool LoadString(UINT id);
 
     bool operator==(const char* s) const { return s && m_s == s; }

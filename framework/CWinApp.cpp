@@ -74,8 +74,6 @@ CWinApp* AfxGetApp() { return g_app; }
 
 CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
 
-HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : ::GetModuleHandleA(nullptr); }
-
 int AfxMessageBox(const char* text, UINT type, UINT) {
     CWnd* main = AfxGetMainWnd();
     HWND owner = main ? main->m_hWnd : nullptr;
@@ -94,7 +92,7 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int show) {
     app->m_hInstance = instance;
     app->m_lpCmdLine = cmdLine ? cmdLine : "";
     app->m_nCmdShow = show;
-    int n = ::LoadStringA(instance, AFX_IDS_APP_TITLE, app->m_appName, sizeof app->m_appName);
+    int n = ::LoadStringA(AfxGetResourceHandle(), AFX_IDS_APP_TITLE, app->m_appName, sizeof app->m_appName);
     if (n <= 0) {
         char path[MAX_PATH] = {};
         ::GetModuleFileNameA(instance, path, sizeof path);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CWnd.h"
+#include "Module.h"
 
 class CWinApp : public CObject {
     DECLARE_DYNAMIC(CWinApp)
@@ -41,7 +42,6 @@ class CResourceException {};
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-HINSTANCE AfxGetInstanceHandle();
 // A message box owned by the main window and captioned with the application title.
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 // Loads the rich-edit control library for dialogs that hold one.

@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 
 #include "CWinApp.h"
+#include "Module.h"
 
 #include <set>
 #include <string>
@@ -20,6 +21,36 @@ std::unordered_map<HWND, CWnd*>& Windows() {
 // One creation at a time per thread: the program has one UI thread.
 CWnd* g_creating = nullptr;
 HHOOK g_createHook = nullptr;
+
+// Routing's view of the window system: window objects are the handle map's.
+class CWin32WindowSystem : public IWindowSystem {
+public:
+    bool IsWindowObject(HWND wnd) override { return CWnd::FromHandle(wnd) != nullptr; }
+    HWND ChildFromId(HWND parent, int id) override { return ::GetDlgItem(parent, id); }
+    HWND ChildFromPoint(HWND parent, int x, int y) override {
+        POINT p = {x, y};
+        HWND child = ::ChildWindowFromPointEx(parent, p, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        return child == parent ? nullptr : child;
+    }
+    LRESULT Send(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) override {
+        return ::SendMessageA(wnd, message, wParam, lParam);
+    }
+};
+
+class CRoutedWnd : public IRoutedWindow {
+public:
+    explicit CRoutedWnd(CWnd* wnd) : m_wnd(wnd) {}
+    HWND RoutedHandle() override { return m_wnd->m_hWnd; }
+    bool RouteToMaps(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+        return m_wnd->OnWndMsg(message, wParam, lParam, result) != FALSE;
+    }
+    LRESULT RouteToDefault(UINT message, WPARAM wParam, LPARAM lParam) override {
+        return m_wnd->DefWindowProc(message, wParam, lParam);
+    }
+
+private:
+    CWnd* m_wnd;
+};
 
 }  // namespace
 
@@ -153,7 +184,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     cs.cy = height;
     cs.hwndParent = parent;
     cs.hMenu = menuOrId;
-    cs.hInstance = ::GetModuleHandleA(nullptr);
+    cs.hInstance = AfxGetInstanceHandle();
     cs.lpCreateParams = param;
     if (!PreCreateWindow(cs)) return FALSE;
     BeginCreate(this);
@@ -196,9 +227,9 @@ HWND CWnd::UnsubclassWindow() {
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    LRESULT result = 0;
-    if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
-    return result;
+    CWin32WindowSystem system;
+    CRoutedWnd routed(this);
+    return RouteWindowMessage(routed, message, wParam, lParam, system);
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -215,6 +246,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The class procedure knows only the original of a reflected message.
+    if (IsReflectedMessage(message)) message -= OCM__BASE;
     if (m_superProc) return ::CallWindowProcA(m_superProc, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
@@ -229,27 +262,6 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate) {
     CDataExchange dx(this, saveAndValidate);
     DoDataExchange(&dx);
     return TRUE;
-}
-
-namespace {
-
-struct Broadcast {
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-BOOL CALLBACK SendToChild(HWND child, LPARAM data) {
-    const Broadcast* b = reinterpret_cast<const Broadcast*>(data);
-    ::SendMessageA(child, b->message, b->wParam, b->lParam);
-    return TRUE;
-}
-
-}  // namespace
-
-void CWnd::SendMessageToDescendants(UINT m, WPARAM wp, LPARAM lp) const {
-    Broadcast b = {m, wp, lp};
-    ::EnumChildWindows(m_hWnd, &SendToChild, reinterpret_cast<LPARAM>(&b));
 }
 
 CMenu* CWnd::GetSystemMenu(BOOL revert) {

@@ -1,12 +1,16 @@
 // A window object per HWND. Windows made through CreateEx (and dialogs made
 // from templates) are subclassed as they are created, so every message,
 // WM_NCCREATE and WM_CREATE included, reaches the object's WindowProc and its
-// message map; what no handler takes goes to the window's own class procedure.
+// message map. A child's notification that no handler takes is reflected to
+// the child when it is a window object (message + OCM__BASE; see
+// MessageRouting.h); what nobody takes goes to the window's class procedure.
 #pragma once
 
 #include "CDC.h"
 #include "CMenu.h"
+#include "CWindow.h"
 #include "MessageMap.h"
+#include "MessageRouting.h"
 #include "RuntimeClass.h"
 #include "Types.h"
 
@@ -22,12 +26,10 @@ const char* AfxFrameworkClass(const char* name);
 // Child id of a frame's client window and of a splitter's first pane.
 const UINT AFX_IDW_PANE_FIRST = 0xE900;
 
-class CWnd : public CObject {
+class CWnd : public CObject, public CWindow {
     DECLARE_DYNAMIC(CWnd)
 
 public:
-    HWND m_hWnd = nullptr;
-
     CWnd();
     ~CWnd() override;
 
@@ -68,25 +70,8 @@ public:
     LRESULT Default();
     const MSG* GetCurrentMessage() const { return &m_currentMsg; }
 
-    // Thin calls on the window.
-    LRESULT SendMessage(UINT m, WPARAM wp = 0, LPARAM lp = 0) const { return ::SendMessageA(m_hWnd, m, wp, lp); }
-    BOOL PostMessage(UINT m, WPARAM wp = 0, LPARAM lp = 0) const { return ::PostMessageA(m_hWnd, m, wp, lp); }
-    void SendMessageToDescendants(UINT m, WPARAM wp = 0, LPARAM lp = 0) const;
-    void GetClientRect(LPRECT r) const { ::GetClientRect(m_hWnd, r); }
-    void GetWindowRect(LPRECT r) const { ::GetWindowRect(m_hWnd, r); }
-    BOOL MoveWindow(int x, int y, int w, int h, BOOL repaint = TRUE) { return ::MoveWindow(m_hWnd, x, y, w, h, repaint); }
-    BOOL SetWindowPos(HWND after, int x, int y, int w, int h, UINT flags) { return ::SetWindowPos(m_hWnd, after, x, y, w, h, flags); }
-    BOOL ShowWindow(int show) { return ::ShowWindow(m_hWnd, show); }
-    void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
-    void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
-    HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
-    void SetDlgItemText(int id, const char* text) { ::SetDlgItemTextA(m_hWnd, id, text); }
-    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    // The parent's window object, or null. (The thin calls come from CWindow.)
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
-    HICON SetIcon(HICON icon, BOOL big) { return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon))); }
-    UINT_PTR SetTimer(UINT_PTR id, UINT elapse) { return ::SetTimer(m_hWnd, id, elapse, nullptr); }
-    BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
     // The system menu (valid while the window lives), or null.
     CMenu* GetSystemMenu(BOOL revert);
 

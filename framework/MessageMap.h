@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "WindowMessages.h"
+
 class CWnd;
 
 typedef LRESULT (*MsgCall)(CWnd* self, WPARAM wParam, LPARAM lParam);
@@ -83,3 +85,16 @@ protected:                                      \
 // handler: void Fn(UINT id)
 #define ON_COMMAND_RANGE(first, last, fn) {WM_COMMAND, 0, static_cast<UINT>(first), static_cast<UINT>(last), \
     [](CWnd* w_, WPARAM wp_, LPARAM) -> LRESULT { static_cast<ThisClass*>(w_)->fn(LOWORD(wp_)); return 0; }},
+
+// A control's own colours: its owner's WM_CTLCOLOR* comes back to it
+// reflected (OCM_CTLCOLOR*). handler: HBRUSH CtlColor(HDC dc, UINT ctlColor)
+// with ctlColor CTLCOLOR_EDIT, CTLCOLOR_STATIC, ...; a null brush leaves the
+// colours to the control's default processing.
+#define FW_CTLCOLOR_REFLECT_(msg)                                                                  \
+    FW_MSG(OCM__BASE + msg, HBRUSH b_ = self_->CtlColor(reinterpret_cast<HDC>(wp_), msg - WM_CTLCOLORMSGBOX); \
+           return b_ ? reinterpret_cast<LRESULT>(b_) : self_->Default();)
+#define ON_WM_CTLCOLOR_REFLECT()                                                               \
+    FW_CTLCOLOR_REFLECT_(WM_CTLCOLORMSGBOX) FW_CTLCOLOR_REFLECT_(WM_CTLCOLOREDIT)              \
+    FW_CTLCOLOR_REFLECT_(WM_CTLCOLORLISTBOX) FW_CTLCOLOR_REFLECT_(WM_CTLCOLORBTN)              \
+    FW_CTLCOLOR_REFLECT_(WM_CTLCOLORDLG) FW_CTLCOLOR_REFLECT_(WM_CTLCOLORSCROLLBAR)            \
+    FW_CTLCOLOR_REFLECT_(WM_CTLCOLORSTATIC)

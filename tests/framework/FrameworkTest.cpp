@@ -9,7 +9,7 @@
 
 namespace {
 
-const UINT IDD_TEST_DIALOG = 200, IDD_TEST_FORM = 201;
+const UINT IDD_TEST_DIALOG = 200, IDD_TEST_FORM = 201, IDD_REFLECT_DIALOG = 202;
 
 std::vector<std::string> g_events;
 
@@ -258,7 +258,7 @@ public:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         char text[64] = {};
-        GetDlgItemTextA(m_hWnd, 1001, text, sizeof text);
+        ::GetDlgItemTextA(m_hWnd, 1001, text, sizeof text);
         shownLabel = text;
         ::SetDlgItemTextA(m_hWnd, 1002, "changed");
         PostMessage(WM_COMMAND, IDOK);
@@ -289,6 +289,133 @@ TEST(Framework, Strings) {
     EXPECT_STREQ(s, "\xbf\xf2\xbc\xdc");  // "框架" in GBK
     EXPECT_FALSE(s.LoadString(301));
     EXPECT_TRUE(s.IsEmpty());
+}
+
+// A subclassed edit that takes its colours from its owner's reflected
+// WM_CTLCOLOREDIT; other colour messages are left to the default.
+class CColourEdit : public CWnd {
+public:
+    HBRUSH brush = ::CreateSolidBrush(RGB(1, 2, 3));
+    std::vector<UINT> asked;
+    ~CColourEdit() override { ::DeleteObject(brush); }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    HBRUSH CtlColor(HDC dc, UINT type) {
+        asked.push_back(type);
+        if (type != CTLCOLOR_EDIT) return nullptr;
+        ::SetTextColor(dc, RGB(200, 0, 0));
+        return brush;
+    }
+};
+BEGIN_MESSAGE_MAP(CColourEdit, CWnd)
+ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+// An owner-drawn button that draws when its owner reflects WM_DRAWITEM.
+class COwnerDrawButton : public CWnd {
+public:
+    int drawn = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    LRESULT OnReflectedDrawItem(WPARAM, LPARAM lp) {
+        const DRAWITEMSTRUCT* d = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        if (d->hwndItem == m_hWnd) ++drawn;
+        return TRUE;
+    }
+};
+BEGIN_MESSAGE_MAP(COwnerDrawButton, CWnd)
+ON_MESSAGE(OCM_DRAWITEM, OnReflectedDrawItem)
+END_MESSAGE_MAP()
+
+// A button object that takes no reflected message.
+class CPlainButton : public CWnd {};
+
+class CReflectDialog : public CDialog {
+public:
+    CReflectDialog() : CDialog(IDD_REFLECT_DIALOG) {}
+    CColourEdit edit;
+    COwnerDrawButton drawButton;
+    CPlainButton ok;
+    LRESULT editBrush = 0, staticBrush = 0;
+    COLORREF editText = 0;
+    size_t askedWhilePainting = 0;
+
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        EXPECT_TRUE(edit.SubclassDlgItem(1002, this));
+        EXPECT_TRUE(drawButton.SubclassDlgItem(1003, this));
+        EXPECT_TRUE(ok.SubclassDlgItem(IDOK, this));
+        HDC dc = ::GetDC(edit.m_hWnd);
+        editBrush = SendMessage(WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit.m_hWnd));
+        editText = ::GetTextColor(dc);
+        staticBrush = SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit.m_hWnd));
+        ::ReleaseDC(edit.m_hWnd, dc);
+        // The controls' own painting asks their owner; the asks come back to them.
+        size_t before = edit.asked.size();
+        HDC memory = ::CreateCompatibleDC(nullptr);
+        HDC screen = ::GetDC(nullptr);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 200, 40);
+        ::ReleaseDC(nullptr, screen);
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        edit.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        drawButton.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        askedWhilePainting = edit.asked.size() - before;
+        SetTimer(2, 50);    // clicks OK once the dialog runs
+        SetTimer(1, 3000);  // ends the test if OK never reaches OnOK
+        return TRUE;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnTimer(UINT_PTR id) {
+        if (id == 1) EndDialog(99);
+        if (id != 2) return;
+        KillTimer(2);
+        ok.PostMessage(BM_CLICK);
+    }
+};
+BEGIN_MESSAGE_MAP(CReflectDialog, CDialog)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST(Framework, OwnersReflectChildNotificationsToTheirControlObjects) {
+    CReflectDialog dlg;
+    // The OK button's object takes no reflected command, so the click still
+    // reaches the dialog's own OK handling.
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.editBrush, reinterpret_cast<LRESULT>(dlg.edit.brush));
+    EXPECT_EQ(dlg.editText, RGB(200, 0, 0));
+    ASSERT_GE(dlg.edit.asked.size(), 2u);
+    EXPECT_EQ(dlg.edit.asked[0], static_cast<UINT>(CTLCOLOR_EDIT));
+    EXPECT_EQ(dlg.edit.asked[1], static_cast<UINT>(CTLCOLOR_STATIC));
+    EXPECT_NE(dlg.staticBrush, 0);  // left to the default: a system brush
+    EXPECT_NE(dlg.staticBrush, reinterpret_cast<LRESULT>(dlg.edit.brush));
+    EXPECT_GE(dlg.askedWhilePainting, 1u);
+    EXPECT_GE(dlg.drawButton.drawn, 1);
+}
+
+TEST(Framework, ADllFindsItsOwnTemplatesStringsAndClassesBesideTheProgramsOfTheSameIds) {
+    HMODULE dll = LoadLibraryA("framework_test_module.dll");
+    ASSERT_NE(dll, nullptr);
+    typedef void (*Lookups)(char*, char*, HINSTANCE*);
+    Lookups lookups = reinterpret_cast<Lookups>(reinterpret_cast<void*>(GetProcAddress(dll, "ModuleLookups")));
+    ASSERT_NE(lookups, nullptr);
+    char caption[64] = {}, text[64] = {};
+    HINSTANCE classModule = nullptr;
+    lookups(caption, text, &classModule);
+    EXPECT_STREQ(caption, "module dialog");
+    EXPECT_STREQ(text, "\xc4\xa3\xbf\xe9");  // "模块" in GBK
+    EXPECT_EQ(classModule, dll);
+    // The program's own lookups still find its own.
+    CString s;
+    EXPECT_TRUE(s.LoadString(300));
+    EXPECT_STREQ(s, "\xbf\xf2\xbc\xdc");  // "框架"
+    FreeLibrary(dll);
 }
 
 class CTestApp : public CWinApp {
