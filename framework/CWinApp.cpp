@@ -32,14 +32,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 BOOL CWinApp::OnIdle(LONG) { return FALSE; }
 
-BOOL CWinApp::PreTranslateMessage(MSG* msg) {
-    for (HWND wnd = msg->hwnd; wnd; wnd = ::GetParent(wnd)) {
-        CWnd* object = CWnd::FromHandle(wnd);
-        if (object && object->PreTranslateMessage(msg)) return TRUE;
-        if (!(::GetWindowLongA(wnd, GWL_STYLE) & WS_CHILD)) break;
-    }
-    return FALSE;
-}
+BOOL CWinApp::PreTranslateMessage(MSG* msg) { return CWnd::PreTranslateFromTarget(msg); }
 
 int CWinApp::Run() {
     bool idle = true;

@@ -226,6 +226,15 @@ HWND CWnd::UnsubclassWindow() {
 
 BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
+BOOL CWnd::PreTranslateFromTarget(MSG* msg) {
+    for (HWND wnd = msg->hwnd; wnd; wnd = ::GetParent(wnd)) {
+        CWnd* object = FromHandle(wnd);
+        if (object && object->PreTranslateMessage(msg)) return TRUE;
+        if (!(::GetWindowLongA(wnd, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return FALSE;
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     CWin32WindowSystem system;
     CRoutedWnd routed(this);

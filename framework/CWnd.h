@@ -52,6 +52,8 @@ public:
     // Called for every message the application's loop takes, from the target
     // window up to the top-level window, before it is dispatched.
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // That walk: TRUE when one of the window objects took the message.
+    static BOOL PreTranslateFromTarget(MSG* msg);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,242 @@
+// The window implementations on real windows: subclassed template controls
+// with their own maps and reflected notifications, modal and modeless
+// dialogs, a contained window under a second map, centring, and the
+// message hook that gives modeless dialogs their dialog keys in a loop that
+// is not the framework's.
+#include "Framework.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const UINT IDD_LAYER = 203;
+
+std::vector<std::string> g_log;
+
+// A push button made owner-drawn that draws and clicks through its owner's
+// reflections.
+class CTestButton : public CWindowImpl {
+public:
+    int drawn = 0, clicked = 0, moves = 0;
+    BEGIN_MSG_MAP(CTestButton)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(OCM_DRAWITEM, OnDrawItem)
+        REFLECTED_COMMAND_CODE_HANDLER(BN_CLICKED, OnClicked)
+    END_MSG_MAP()
+    LRESULT OnMouseMove(UINT, WPARAM, LPARAM, BOOL& handled) {
+        ++moves;
+        handled = FALSE;  // the button's own handling goes on
+        return 0;
+    }
+    LRESULT OnDrawItem(UINT, WPARAM, LPARAM lParam, BOOL&) {
+        if (reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem == m_hWnd) ++drawn;
+        return TRUE;
+    }
+    LRESULT OnClicked(WORD, WORD id, HWND, BOOL&) {
+        ++clicked;
+        g_log.push_back("button clicked " + std::to_string(id));
+        return 0;
+    }
+};
+
+class CLayerDialog : public CDialogImpl {
+public:
+    CLayerDialog() : CDialogImpl(IDD_LAYER) {}
+    CTestButton button;
+    int endWith = -1;
+    bool destroyOnOk = false;
+    LPARAM initParam = 0;
+
+    BEGIN_MSG_MAP(CLayerDialog)
+        MESSAGE_HANDLER(WM_INITDIALOG, OnInitDialog)
+        COMMAND_ID_HANDLER(IDOK, OnOk)
+        COMMAND_ID_HANDLER(IDCANCEL, OnCancel)
+    END_MSG_MAP()
+
+    LRESULT OnInitDialog(UINT, WPARAM, LPARAM lParam, BOOL&) {
+        initParam = lParam;
+        EXPECT_TRUE(button.SubclassWindow(GetDlgItem(1003)));
+        button.ModifyStyle(0, BS_OWNERDRAW);
+        if (endWith >= 0) PostMessage(WM_COMMAND, IDOK);
+        return TRUE;
+    }
+    LRESULT OnOk(WORD, WORD, HWND, BOOL&) {
+        g_log.push_back("ok");
+        if (IsModal())
+            EndDialog(endWith);
+        else if (destroyOnOk)
+            EndDialog(0);  // destroys the modeless dialog from inside its handler
+        return 0;
+    }
+    LRESULT OnCancel(WORD, WORD, HWND, BOOL&) {
+        g_log.push_back("cancel");
+        return 0;
+    }
+    void PostNcDestroy() override { g_log.push_back("final"); }
+};
+
+// Pumps this thread's messages through a plain loop (not the framework's)
+// until `done` or the time is up.
+template <typename Done>
+bool Pump(Done done, DWORD ms = 2000) {
+    DWORD start = GetTickCount();
+    MSG msg;
+    while (!done()) {
+        if (GetTickCount() - start > ms) return false;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(1);
+    }
+    return true;
+}
+
+void Drain() {
+    Pump([] { return false; }, 100);
+}
+
+TEST(WindowLayer, AModalDialogRunsItsMapAndEndsWithTheGivenValue) {
+    g_log.clear();
+    CLayerDialog dlg;
+    dlg.endWith = 42;
+    EXPECT_EQ(dlg.DoModal(nullptr, 77), 42);
+    EXPECT_EQ(dlg.initParam, 77);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.button.m_hWnd, nullptr);  // the subclassed control went with the dialog
+    EXPECT_EQ(g_log, (std::vector<std::string>{"ok", "final"}));
+}
+
+TEST(WindowLayer, ASubclassedTemplateControlTakesItsReflectedNotifications) {
+    g_log.clear();
+    CLayerDialog dlg;
+    ASSERT_NE(dlg.Create(nullptr), nullptr);
+    EXPECT_EQ(CWnd::FromHandle(dlg.GetDlgItem(1003)), &dlg.button);
+    // Its own messages reach its map, and pass on when the handler says so.
+    dlg.button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(dlg.button.moves, 1);
+    // The owner-drawn button's own painting comes back to it as OCM_DRAWITEM.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    dlg.button.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    EXPECT_GE(dlg.button.drawn, 1);
+    // Its click reaches the button as a reflected command, not the dialog.
+    dlg.button.SendMessage(BM_CLICK);
+    EXPECT_EQ(dlg.button.clicked, 1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"button clicked 1003"}));
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST(WindowLayer, TheMessageHookGivesAModelessDialogItsKeysInAPlainLoop) {
+    g_log.clear();
+    CLayerDialog dlg;
+    dlg.destroyOnOk = true;
+    ASSERT_NE(dlg.Create(nullptr), nullptr);
+    dlg.ShowWindow(SW_SHOW);
+    HWND edit = dlg.GetDlgItem(1002);
+    SetFocus(edit);
+    Drain();
+
+    // Without the hook, Tab in the plain loop is the edit's business.
+    PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+    Drain();
+    EXPECT_EQ(GetFocus(), edit);
+
+    ASSERT_TRUE(AfxInstallMessageHook());
+    {
+        CMessageHookPause pause;  // a loop of one's own: left alone
+        PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+        Drain();
+        EXPECT_EQ(GetFocus(), edit);
+    }
+    PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+    Drain();
+    EXPECT_EQ(GetFocus(), dlg.button.m_hWnd);  // the dialog moved the focus
+
+    // Enter presses the default button; its handler destroys the dialog,
+    // which is finished once the handler has returned.
+    SetFocus(edit);
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(Pump([&] { return dlg.m_hWnd == nullptr; }));
+    AfxRemoveMessageHook();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"ok", "final"}));
+}
+
+// An object that drives a popup of its own through a second map.
+class CPopupOwner : public CWindowImpl {
+public:
+    CPopupOwner() : popup(this, 1) {}
+    CContainedWindow popup;
+    std::vector<std::string> seen;
+    BEGIN_MSG_MAP(CPopupOwner)
+        MESSAGE_HANDLER(WM_USER, OnOwnUser)
+    ALT_MSG_MAP(1)
+        MESSAGE_HANDLER(WM_USER, OnPopupUser)
+        MESSAGE_HANDLER(WM_USER + 1, OnPopupPass)
+    END_MSG_MAP()
+    LRESULT OnOwnUser(UINT, WPARAM, LPARAM, BOOL&) {
+        seen.push_back("own");
+        return 1;
+    }
+    LRESULT OnPopupUser(UINT, WPARAM, LPARAM, BOOL&) {
+        seen.push_back("popup");
+        return 2;
+    }
+    LRESULT OnPopupPass(UINT, WPARAM, LPARAM, BOOL& handled) {
+        seen.push_back("popup passes");
+        handled = FALSE;
+        return 3;
+    }
+};
+
+TEST(WindowLayer, AContainedWindowsMessagesGoToItsOwnersSecondMap) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.lpszClassName = "LayerPopup";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    CPopupOwner owner;
+    ASSERT_TRUE(owner.popup.Create("LayerPopup", nullptr, CRect(0, 0, 50, 50), "", WS_POPUP));
+    EXPECT_EQ(owner.popup.SendMessage(WM_USER), 2);
+    EXPECT_EQ(owner.popup.SendMessage(WM_USER + 1), 0);  // passed on: the class procedure's answer
+    EXPECT_EQ(owner.seen, (std::vector<std::string>{"popup", "popup passes"}));
+    owner.popup.DestroyWindow();
+    UnregisterClassA("LayerPopup", AfxGetInstanceHandle());
+}
+
+TEST(WindowLayer, CenterWindowCentresOverAVisibleOwnerElseOnTheWorkArea) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxFrameworkClass("LayerOwner"), "owner", WS_OVERLAPPEDWINDOW, 100, 80, 400, 300,
+                               nullptr, nullptr));
+    owner.ShowWindow(SW_SHOWNOACTIVATE);
+    CLayerDialog dlg;
+    ASSERT_NE(dlg.Create(owner.m_hWnd), nullptr);
+    RECT o, d, area;
+    owner.GetWindowRect(&o);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+
+    dlg.CenterWindow();
+    dlg.GetWindowRect(&d);
+    EXPECT_NEAR((d.left + d.right) / 2.0, (o.left + o.right) / 2.0, 1.0);
+    EXPECT_NEAR((d.top + d.bottom) / 2.0, (o.top + o.bottom) / 2.0, 1.0);
+
+    owner.ShowWindow(SW_HIDE);
+    dlg.CenterWindow();
+    dlg.GetWindowRect(&d);
+    EXPECT_NEAR((d.left + d.right) / 2.0, (area.left + area.right) / 2.0, 1.0);
+    EXPECT_NEAR((d.top + d.bottom) / 2.0, (area.top + area.bottom) / 2.0, 1.0);
+    dlg.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+}  // namespace
