@@ -138,34 +138,28 @@ TEST(WindowLayer, ASubclassedTemplateControlTakesItsReflectedNotifications) {
 }
 
 TEST(WindowLayer, TheMessageHookGivesAModelessDialogItsKeysInAPlainLoop) {
+    // Enter in the edit presses the dialog's default button only when the
+    // dialog manager sees the key first (no focus needed: other programs may
+    // hold the display's focus while the tests run).
     g_log.clear();
     CLayerDialog dlg;
     dlg.destroyOnOk = true;
     ASSERT_NE(dlg.Create(nullptr), nullptr);
-    dlg.ShowWindow(SW_SHOW);
     HWND edit = dlg.GetDlgItem(1002);
-    SetFocus(edit);
-    Drain();
 
-    // Without the hook, Tab in the plain loop is the edit's business.
-    PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);  // no hook: the edit's own business
     Drain();
-    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_TRUE(g_log.empty());
 
     ASSERT_TRUE(AfxInstallMessageHook());
     {
         CMessageHookPause pause;  // a loop of one's own: left alone
-        PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+        PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
         Drain();
-        EXPECT_EQ(GetFocus(), edit);
+        EXPECT_TRUE(g_log.empty());
     }
-    PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
-    Drain();
-    EXPECT_EQ(GetFocus(), dlg.button.m_hWnd);  // the dialog moved the focus
-
-    // Enter presses the default button; its handler destroys the dialog,
-    // which is finished once the handler has returned.
-    SetFocus(edit);
+    // The default button's handler destroys the dialog, which is finished
+    // once the handler has returned.
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_TRUE(Pump([&] { return dlg.m_hWnd == nullptr; }));
     AfxRemoveMessageHook();
