@@ -79,6 +79,11 @@ BOOL AfxInitRichEdit() {
     return lib != nullptr;
 }
 
+BOOL AfxInitRichEdit2() {
+    static HMODULE lib = ::LoadLibraryA("riched20.dll");
+    return lib != nullptr;
+}
+
 int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int show) {
     CWinApp* app = AfxGetApp();
     if (!app) return -1;
@@ -106,11 +111,14 @@ int AfxWinMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int show) {
     try {
         if (!app->InitInstance()) {
             if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd) app->m_pMainWnd->DestroyWindow();
-            return app->ExitInstance();
+            result = app->ExitInstance();
+            AfxOleTerm();
+            return result;
         }
         result = app->Run();
     } catch (const CResourceException&) {
         result = -1;
     }
+    AfxOleTerm();
     return result;
 }

@@ -46,6 +46,14 @@ CWnd* AfxGetMainWnd();
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 // Loads the rich-edit control library for dialogs that hold one.
 BOOL AfxInitRichEdit();
+// Loads RichEdit 2.0 (class "RichEdit20A") for dialogs that hold one.
+BOOL AfxInitRichEdit2();
+// OLE on the UI thread, once; ended when the message loop has ended.
+BOOL AfxOleInit();
+void AfxOleTerm();
+// OLE and the "AtlAxWin" control host (AxHost.h), for dialogs that hold
+// ActiveX controls; TRUE when both are there.
+BOOL AfxEnableControlContainer();
 
 // The program's WinMain calls this.
 int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int show);

@@ -36,8 +36,9 @@ void Terminate(char (&buffer)[N]) {
 }  // namespace
 
 BOOL CGameApp::InitInstance() {
-    // The side panel's chat output is a rich-edit control. (Its browser pane
-    // brings the control container with it.)
+    // The side panel holds an ActiveX control (its browser pane) and a
+    // rich-edit control (its chat output).
+    AfxEnableControlContainer();
     AfxInitRichEdit();
 
     const char* share = SharedFolder();
