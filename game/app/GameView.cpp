@@ -39,20 +39,6 @@ HGLRC g_hglrc = nullptr;
 FTFont* g_overlayFont = nullptr;
 FTFont* g_statusFont = nullptr;
 
-namespace {
-
-FTFont* MakeFont() {
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, sizeof windows);
-    char path[MAX_PATH + 32];
-    std::snprintf(path, sizeof path, "%s\\FONTS\\simsun.ttc", windows);
-    FTFont* font = new FTGLBitmapFont(path);
-    font->FaceSize(10, 72);
-    return font;
-}
-
-}  // namespace
-
 CGameView::CGameView()
     : CFormView(IDD_GAMEVIEW),
       m_pChat(nullptr),
@@ -62,8 +48,9 @@ CGameView::CGameView()
       m_host(this) {
     SetHost(&m_host);
     g_sceneReady = 0;
-    g_overlayFont = MakeFont();
-    g_statusFont = MakeFont();
+    // Without the font file the view draws no text but works.
+    g_overlayFont = OpenGameFont();
+    g_statusFont = OpenGameFont();
 }
 
 CGameView::~CGameView() {

@@ -6,6 +6,23 @@
 
 #include <FTGL/ftgl.h>
 
+#include <cstdio>
+
+FTFont* OpenGameFont() {
+    char windows[MAX_PATH] = {};
+    UINT n = GetWindowsDirectoryA(windows, sizeof windows);
+    if (n == 0 || n >= sizeof windows) return nullptr;
+    char path[MAX_PATH + 32];
+    std::snprintf(path, sizeof path, "%s\\FONTS\\simsun.ttc", windows);
+    FTFont* font = new FTGLBitmapFont(path);
+    if (font->Error()) {
+        delete font;
+        return nullptr;
+    }
+    font->FaceSize(10, 72);
+    return font;
+}
+
 void CFtglFont::Attach(FTFont* font) {
     m_font = font;
     m_size = m_resolution = 0;

@@ -5,6 +5,11 @@
 
 class FTFont;
 
+// A bitmap font on the Windows folder's FONTS\simsun.ttc, face size 10 at
+// 72 dpi; null when the file cannot be opened (FTGL would fault on the first
+// size change of a font without a face).
+FTFont* OpenGameFont();
+
 class CFtglFont : public IFont {
 public:
     // `font` stays its owner's; null draws nothing.

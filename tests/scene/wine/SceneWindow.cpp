@@ -5,21 +5,9 @@
 #include <FTGL/ftgl.h>
 
 #include "Camera.h"
+#include "FtglFont.h"
 #include "SharedFolder.h"
 #include "Textures.h"
-
-namespace {
-
-FTFont* MakeFont() {
-    char windows[MAX_PATH] = {};
-    GetWindowsDirectoryA(windows, sizeof windows);
-    std::string path = std::string(windows) + "\\FONTS\\simsun.ttc";
-    FTFont* font = new FTGLBitmapFont(path.c_str());
-    font->FaceSize(10, 72);
-    return font;
-}
-
-}  // namespace
 
 CSceneWindow::~CSceneWindow() {
     if (m_rc) {
@@ -59,8 +47,8 @@ bool CSceneWindow::Create(int width, int height, std::string* error) {
     const char* share = SharedFolder();
     if (!share)
         return *error = "no shared folder", false;
-    m_overlayFont = MakeFont();
-    m_statusFont = MakeFont();
+    m_overlayFont = OpenGameFont();
+    m_statusFont = OpenGameFont();
 
     // What the game view's set-up does.
     g_scene.Init(m_table, share, m_overlayFont, m_statusFont);
