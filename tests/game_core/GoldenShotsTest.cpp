@@ -1,6 +1,8 @@
 // Golden hashes of a fixed set of shots: the same values natively and in the
-// Windows build under Wine, at every optimisation level.
+// Windows build under Wine, at every optimisation level, and the values the
+// tests' own reference of the model gives.
 #include "ShotCases.h"
+#include "ShotReference.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,33 @@ TEST(GoldenShots, HashesMatch) {
     ASSERT_EQ(shots.size(), known) << "the golden table lists every shot";
     for (size_t k = 0; k < shots.size(); ++k)
         EXPECT_EQ(hashes[k], kGoldenHashes[k]) << shots[k].name;
+}
+
+// The same hash as ShotHash, over the reference's shot.
+uint64_t ReferenceHash(const RefShot& r) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    };
+    add(r.frames.data(), r.frames.size() * sizeof(RefPosition));
+    add(&r.frameCount, sizeof(r.frameCount));
+    for (const ShotSoundEvent& e : r.events)
+        add(&e, sizeof(e));
+    add(&r.firstTouched, 1);
+    add(&r.railCount, sizeof(r.railCount));
+    return h;
+}
+
+TEST(GoldenShots, TheReferenceGivesTheSameHashes) {
+    std::vector<ShotCase> shots = GoldenShots();
+    const size_t known = sizeof(kGoldenHashes) / sizeof(kGoldenHashes[0]);
+    ASSERT_EQ(shots.size(), known);
+    for (size_t k = 0; k < shots.size(); ++k)
+        EXPECT_EQ(ReferenceHash(ReferenceShot(shots[k])), kGoldenHashes[k]) << shots[k].name;
 }
 
 }  // namespace

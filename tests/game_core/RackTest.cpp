@@ -90,7 +90,34 @@ TEST(Rack, OverManySeeds) {
     }
 }
 
-TEST(Rack, SameSeedSameRackAndEveryBallOnce) {
+// The fifteen spots of the triangle, rows towards +x (k in u) and across
+// (m in S); each holds exactly one object ball and each ball is on one.
+TEST(Rack, HoldsEveryBallOnce) {
+    const float S = 7.65f;
+    const double u = std::sqrt(3.0) * S / 6.0;
+    const double spots[15][2] = {{12, -2}, {9, -1.5}, {6, -1}, {3, -0.5}, {0, 0},   {12, -1}, {9, -0.5}, {6, 0},
+                                 {3, 0.5}, {12, 0},   {9, 0.5}, {6, 1},   {12, 1},  {9, 1.5},  {12, 2}};
+    for (DWORD seed = 0; seed < 400; ++seed) {
+        Table t;
+        t->RackBalls(seed * 104729u + 17);
+        CBall* b = t->BallObjects();
+        int holder[15];
+        for (int& h : holder)
+            h = -1;
+        for (int i = 1; i < 16; ++i) {
+            int on = -1;
+            for (int k = 0; k < 15; ++k)
+                if (std::fabs(b[i].GetRenderX() - (63.5 + spots[k][0] * u)) <= 0.051 &&
+                    std::fabs(b[i].GetRenderY() - spots[k][1] * S) <= 0.051)
+                    on = k;
+            ASSERT_GE(on, 0) << "seed " << seed << ": ball " << i << " is on no spot";
+            ASSERT_EQ(holder[on], -1) << "seed " << seed << ": balls " << holder[on] << " and " << i << " share a spot";
+            holder[on] = i;
+        }
+    }
+}
+
+TEST(Rack, SameSeedSameRack) {
     Table a, b;
     a->RackBalls(12345);
     b->RackBalls(12345);
