@@ -9,6 +9,11 @@ namespace {
 
 const uint32_t kHeaderSize = 6;
 const uint32_t kMaxVersion = 3;
+const uint32_t kVertexSize = 12;
+const uint32_t kUvSize = 8;
+// Each nested container is one more call of a walker; real files nest a
+// handful of levels, so anything deeper is passed over whole.
+const int kMaxWalkDepth = 64;
 
 uint32_t Remaining(const Chunk3ds& c) {
     return c.consumed < c.length ? c.length - c.consumed : 0;
@@ -46,6 +51,9 @@ void C3dsReader::Close() {
     m_data = nullptr;
     m_size = m_pos = 0;
     m_ended = false;
+    m_depth = 0;
+    m_materialIndex.clear();
+    m_indexed = 0;
 }
 
 void C3dsReader::Message(const char* format, const char* path, const char* caption) {
@@ -74,10 +82,9 @@ bool C3dsReader::ReadModelFile(Model3ds& model, const char* path) {
 }
 
 bool C3dsReader::ReadModelData(Model3ds& model, const uint8_t* data, size_t size, const char* path) {
+    Close();
     m_data = data;
     m_size = size;
-    m_pos = 0;
-    m_ended = false;
 
     // The file itself is the primary chunk's parent.
     Chunk3ds file{0, size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size), 0};
@@ -173,7 +180,27 @@ void C3dsReader::ReadRestAsName(char* out, Chunk3ds& chunk) {
     Skip(chunk);
 }
 
+bool C3dsReader::EnterWalk(Chunk3ds& parent) {
+    if (m_depth >= kMaxWalkDepth) {
+        Skip(parent);
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
+int32_t C3dsReader::FindMaterial(const Model3ds& model, const char* name) {
+    // An object never lies inside a material, so every material read so far
+    // is complete; the new ones join the index.
+    for (; m_indexed < model.materials.size(); ++m_indexed)
+        m_materialIndex.emplace(model.materials[m_indexed].name, static_cast<int32_t>(m_indexed));
+    auto found = m_materialIndex.find(name);
+    return found == m_materialIndex.end() ? -1 : found->second;
+}
+
 void C3dsReader::ReadMainChunks(Model3ds& model, Chunk3ds& parent) {
+    if (!EnterWalk(parent))
+        return;
     while (!m_ended && parent.consumed < parent.length) {
         Chunk3ds child;
         if (!ReadChunkHeader(child, parent))
@@ -212,6 +239,7 @@ void C3dsReader::ReadMainChunks(Model3ds& model, Chunk3ds& parent) {
         }
         parent.consumed += child.consumed;
     }
+    LeaveWalk();
 }
 
 void C3dsReader::ReadVersion(Chunk3ds& chunk) {
@@ -225,6 +253,8 @@ void C3dsReader::ReadVersion(Chunk3ds& chunk) {
 }
 
 void C3dsReader::ReadObjectChunks(Model3ds& model, Model3dsObject& object, Chunk3ds& parent) {
+    if (!EnterWalk(parent))
+        return;
     while (!m_ended && parent.consumed < parent.length) {
         Chunk3ds child;
         if (!ReadChunkHeader(child, parent))
@@ -251,9 +281,12 @@ void C3dsReader::ReadObjectChunks(Model3ds& model, Model3dsObject& object, Chunk
         }
         parent.consumed += child.consumed;
     }
+    LeaveWalk();
 }
 
 void C3dsReader::ReadMaterialChunks(Model3dsMaterial& material, Chunk3ds& parent) {
+    if (!EnterWalk(parent))
+        return;
     while (!m_ended && parent.consumed < parent.length) {
         Chunk3ds child;
         if (!ReadChunkHeader(child, parent))
@@ -277,6 +310,7 @@ void C3dsReader::ReadMaterialChunks(Model3dsMaterial& material, Chunk3ds& parent
         }
         parent.consumed += child.consumed;
     }
+    LeaveWalk();
 }
 
 void C3dsReader::ReadVertexList(Model3dsObject& object, Chunk3ds& chunk) {
@@ -285,12 +319,14 @@ void C3dsReader::ReadVertexList(Model3dsObject& object, Chunk3ds& chunk) {
         Skip(chunk);
         return;
     }
-    uint16_t count = U16(b);
-    // A list shorter than its count leaves the missing vertices at zero.
+    // The list holds no more vertices than its chunk has room for.
+    uint32_t count = U16(b);
+    uint32_t fits = Remaining(chunk) / kVertexSize;
+    if (count > fits)
+        count = fits;
     object.vertices.assign(count, Model3dsVec3{0, 0, 0});
-    object.vertexCount = count;
-    for (uint16_t i = 0; i < count && Remaining(chunk) >= 12; ++i) {
-        ReadBytes(b, 12, chunk);
+    object.vertexCount = static_cast<int32_t>(count);
+    for (uint32_t i = 0; i < count && ReadBytes(b, kVertexSize, chunk); ++i) {
         float x = F32(b), y = F32(b + 4), z = F32(b + 8);
         object.vertices[i] = Model3dsVec3{x, z, -y};
     }
@@ -318,15 +354,9 @@ void C3dsReader::ReadFaceList(Model3dsObject& object, Chunk3ds& chunk) {
 void C3dsReader::ReadFaceMaterial(Model3ds& model, Model3dsObject& object, Chunk3ds& chunk) {
     char name[kModel3dsNameSize];
     ReadName(name, chunk);
-    object.material = -1;
-    for (size_t i = 0; i < model.materials.size(); ++i) {
-        if (std::strcmp(model.materials[i].name, name) == 0) {
-            object.material = static_cast<int32_t>(i);
-            if (model.materials[i].mapFile[0] != '\0')
-                object.textured = 1;
-            break;
-        }
-    }
+    object.material = FindMaterial(model, name);
+    if (object.material >= 0 && model.materials[static_cast<size_t>(object.material)].mapFile[0] != '\0')
+        object.textured = 1;
     Skip(chunk);
 }
 
@@ -336,13 +366,14 @@ void C3dsReader::ReadUvList(Model3dsObject& object, Chunk3ds& chunk) {
         Skip(chunk);
         return;
     }
-    uint16_t count = U16(b);
+    uint32_t count = U16(b);
+    uint32_t fits = Remaining(chunk) / kUvSize;
+    if (count > fits)
+        count = fits;
     object.uvs.assign(count, Model3dsUv{0, 0});
-    object.uvCount = count;
-    for (uint16_t i = 0; i < count && Remaining(chunk) >= 8; ++i) {
-        ReadBytes(b, 8, chunk);
+    object.uvCount = static_cast<int32_t>(count);
+    for (uint32_t i = 0; i < count && ReadBytes(b, kUvSize, chunk); ++i)
         object.uvs[i] = Model3dsUv{F32(b), F32(b + 4)};
-    }
     Skip(chunk);
 }
 

@@ -2,11 +2,13 @@
 // diffuse colour, texture map name) and mesh objects (vertices, triangles,
 // texture coordinates, face material), then one smoothed normal per vertex.
 // Damaged files are read as far as their chunks stay inside their parents
-// and inside the data; nothing is ever read or written out of bounds.
+// and inside the data; nothing is ever read or written out of bounds, and
+// stack, memory and time stay in proportion to the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "IMessageBox.h"
@@ -38,6 +40,10 @@ private:
     uint32_t ReadName(char* out, Chunk3ds& chunk);
     void ReadRestAsName(char* out, Chunk3ds& chunk);
 
+    bool EnterWalk(Chunk3ds& parent);
+    void LeaveWalk() { --m_depth; }
+    int32_t FindMaterial(const Model3ds& model, const char* name);
+
     void ReadMainChunks(Model3ds& model, Chunk3ds& parent);
     void ReadObjectChunks(Model3ds& model, Model3dsObject& object, Chunk3ds& parent);
     void ReadMaterialChunks(Model3dsMaterial& material, Chunk3ds& parent);
@@ -57,6 +63,9 @@ private:
     size_t m_size = 0;
     size_t m_pos = 0;
     bool m_ended = false;   // a read ran past the data: every walk stops
+    int m_depth = 0;        // walks under way
+    std::map<std::string, int32_t> m_materialIndex;   // name -> first material of that name
+    size_t m_indexed = 0;                             // materials entered in m_materialIndex
 };
 
 // Chunk ids the reader understands.

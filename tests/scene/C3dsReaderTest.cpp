@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -260,20 +262,50 @@ TEST(C3dsReader, ListsLongerOrShorterThanTheirCounts) {
     chunk3ds::PutU16(longUvs, 1);
     for (float f : {0.25f, 0.75f, 9.0f, 9.0f})
         chunk3ds::PutF32(longUvs, f);
+    Bytes shortUvs;     // count 65535, one pair and a few bytes stored
+    chunk3ds::PutU16(shortUvs, 65535);
+    for (float f : {0.5f, 0.125f})
+        chunk3ds::PutF32(shortUvs, f);
+    shortUvs.insert(shortUvs.end(), {1, 2, 3});
     Read r = ReadBytes(Primary({MeshData({Object("o", {
-        Chunk(0x4110, shortVerts), Chunk(0x4140, longUvs), Faces({{0, 1, 2}}),
-    }), Object("next", {})})}));
-    ASSERT_EQ(r.model.objectCount, 2);
+        Chunk(0x4110, shortVerts), Chunk(0x4140, longUvs), Faces({{0, 1, 2}, {1, 0, 1}}),
+    }), Object("u", {Chunk(0x4140, shortUvs)}), Object("next", {})})}));
+    ASSERT_EQ(r.model.objectCount, 3);
     const Model3dsObject& o = r.model.objects[0];
-    ASSERT_EQ(o.vertexCount, 3);
-    ASSERT_EQ(o.vertices.size(), 3u);
+    // A list holds no more entries than its chunk has room for.
+    ASSERT_EQ(o.vertexCount, 2);
+    ASSERT_EQ(o.vertices.size(), 2u);
     ExpectVec(o.vertices[1], 8, 10, -9, "second stored vertex");
-    ExpectVec(o.vertices[2], 0, 0, 0, "missing vertex");
+    ASSERT_EQ(o.faceCount, 1) << "the face on the missing vertex is dropped";
     ASSERT_EQ(o.uvCount, 1);
     ASSERT_EQ(o.uvs.size(), 1u);
     EXPECT_EQ(o.uvs[0].u, 0.25f);
     EXPECT_EQ(o.uvs[0].v, 0.75f);
-    EXPECT_STREQ(r.model.objects[1].name, "next");
+    const Model3dsObject& u = r.model.objects[1];
+    ASSERT_EQ(u.uvCount, 1);
+    EXPECT_EQ(u.uvs[0].u, 0.5f);
+    EXPECT_EQ(u.uvs[0].v, 0.125f);
+    EXPECT_STREQ(r.model.objects[2].name, "next");
+}
+
+TEST(C3dsReader, ListsClaimingTheMostFromNothingCostNothing) {
+    // Thousands of objects whose lists claim 65535 entries and hold none: a
+    // file of some 60 KB that must not become gigabytes of zeroed vertices.
+    Bytes claim;
+    chunk3ds::PutU16(claim, 65535);
+    Bytes objects;
+    for (int i = 0; i < 2000; ++i)
+        chunk3ds::Append(objects, Object("o", {Chunk(0x4110, claim), Chunk(0x4140, claim)}));
+    Bytes file = Primary({MeshData({objects})});
+    Read r = ReadBytes(file);
+    ASSERT_EQ(r.model.objectCount, 2000);
+    size_t held = 0;
+    for (const Model3dsObject& o : r.model.objects) {
+        EXPECT_EQ(o.vertexCount, 0);
+        EXPECT_EQ(o.uvCount, 0);
+        held += o.vertices.size() + o.normals.size() + o.uvs.size();
+    }
+    EXPECT_EQ(held, 0u);
 }
 
 TEST(C3dsReader, ASecondListReplacesTheFirst) {
@@ -330,6 +362,114 @@ TEST(C3dsReader, ChunkLengthsAreClampedToTheirParent) {
     EXPECT_STREQ(s.model.objects[0].name, "tiny");
     ASSERT_EQ(s.model.materialCount, 1);
     EXPECT_STREQ(s.model.materials[0].name, "still");
+}
+
+// `depth` chunks of `id`, each holding `lead` and then the next, the last
+// holding `inner`.
+Bytes Nested(uint16_t id, const Bytes& lead, size_t depth, const Bytes& inner) {
+    Bytes b;
+    b.reserve(depth * (6 + lead.size()) + inner.size());
+    for (size_t k = 0; k < depth; ++k) {
+        chunk3ds::PutU16(b, id);
+        chunk3ds::PutU32(b, static_cast<uint32_t>((depth - k) * (6 + lead.size()) + inner.size()));
+        chunk3ds::Append(b, lead);
+    }
+    chunk3ds::Append(b, inner);
+    return b;
+}
+
+// Reads on a thread with a 1 MB stack, what a Windows program's threads get.
+Read ReadOnSmallStack(const Bytes& file) {
+    struct Job {
+        const Bytes* file;
+        Read result;
+    } job{&file, {}};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    auto run = [](void* p) -> void* {
+        Job* j = static_cast<Job*>(p);
+        j->result = ReadBytes(*j->file);
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attr, run, &job) == 0)
+        pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    return job.result;
+}
+
+TEST(C3dsReader, DeepNestingIsPassedOverAndWhatFollowsIsRead) {
+    // Each kind of container the walk enters, nested far deeper than any
+    // real file; the chunk after the nest is still read.
+    const Bytes version = Chunk(0x3D3E, chunk3ds::U32Content(3));
+    auto objectNest = [&](size_t depth) {
+        return Primary({MeshData({Chunk(0x4000, Join({chunk3ds::NameContent("deep"),
+                                                      Nested(0x4100, {}, depth, Vertices(kTriangle))})),
+                                  Material("after", {})})});
+    };
+    auto materialNest = [&](size_t depth) {
+        return Primary({MeshData({Chunk(0xAFFF, Join({Chunk(0xA000, chunk3ds::NameContent("deep")),
+                                                      Nested(0xA200, {}, depth, Chunk(0xA300, chunk3ds::NameContent("deep.bmp")))})),
+                                  Object("after", {Vertices(kTriangle)})})});
+    };
+    auto meshDataNest = [&](size_t depth) {
+        return Primary({Nested(0x3D3D, version, depth, Material("inner", {})), Material("after", {})});
+    };
+    for (size_t depth : {size_t(30), size_t(200000)}) {
+        SCOPED_TRACE(depth);
+        const bool read = depth < 60;   // a nest real files could have is read whole
+        Read o = ReadOnSmallStack(objectNest(depth));
+        EXPECT_TRUE(o.ok);
+        ASSERT_EQ(o.model.objectCount, 1);
+        EXPECT_STREQ(o.model.objects[0].name, "deep");
+        EXPECT_EQ(o.model.objects[0].vertexCount, read ? 3 : 0);
+        ASSERT_EQ(o.model.materialCount, 1);
+        EXPECT_STREQ(o.model.materials[0].name, "after");
+
+        Read m = ReadOnSmallStack(materialNest(depth));
+        ASSERT_EQ(m.model.materialCount, 1);
+        EXPECT_STREQ(m.model.materials[0].mapFile, read ? "deep.bmp" : "");
+        ASSERT_EQ(m.model.objectCount, 1);
+        EXPECT_EQ(m.model.objects[0].vertexCount, 3);
+
+        Read d = ReadOnSmallStack(meshDataNest(depth));
+        ASSERT_EQ(d.model.materialCount, read ? 2 : 1);
+        EXPECT_STREQ(d.model.materials.back().name, "after");
+    }
+}
+
+TEST(C3dsReader, FaceMaterialsAmongManyMaterials) {
+    Bytes materials;
+    for (int i = 0; i < 3000; ++i)
+        chunk3ds::Append(materials, Material("m" + std::to_string(i), {}));
+    chunk3ds::Append(materials, Material("m7", {TextureMap("seven.bmp")}));   // a second "m7": the first counts
+    chunk3ds::Append(materials, Material("tex", {TextureMap("t.bmp")}));
+    Read r = ReadBytes(Primary({MeshData({
+        materials,
+        Object("first of a name", {FaceMaterial("m7")}),
+        Object("last of many", {FaceMaterial("m2999")}),
+        Object("unknown", {FaceMaterial("m3000")}),
+        Object("the last face material counts", {FaceMaterial("tex"), FaceMaterial("m1")}),
+        Object("before its material", {FaceMaterial("late")}),
+        Material("late", {}),
+        Object("after its material", {FaceMaterial("late")}),
+    })}));
+    ASSERT_EQ(r.model.materialCount, 3003);
+    ASSERT_EQ(r.model.objectCount, 6);
+    const int want[][2] = {{7, 0}, {2999, 0}, {-1, 0}, {1, 1}, {-1, 0}, {3002, 0}};
+    for (size_t k = 0; k < 6; ++k) {
+        const Model3dsObject& o = r.model.objects[k];
+        EXPECT_EQ(o.material, want[k][0]) << o.name;
+        EXPECT_EQ(o.textured, want[k][1]) << o.name;
+    }
+
+    // Reading another file into the same model finds the materials already there.
+    Model3ds model = r.model;
+    Bytes more = Primary({MeshData({Object("second file", {FaceMaterial("m5")})})});
+    C3dsReader reader;
+    ASSERT_TRUE(reader.ReadModelData(model, more.data(), more.size(), "more.3DS"));
+    EXPECT_EQ(model.objects.back().material, 5);
 }
 
 TEST(C3dsReader, TruncatedFilesEndTheWalk) {
