@@ -41,8 +41,6 @@ FTFont* g_statusFont = nullptr;
 
 CGameView::CGameView()
     : CFormView(IDD_GAMEVIEW),
-      m_pChat(nullptr),
-      m_pLink(nullptr),
       m_arrowCursor(nullptr),
       m_cueTipCursor(nullptr),
       m_host(this) {

@@ -11,9 +11,6 @@
 #include "SoundDevice.h"
 #include "SoundEffect.h"
 
-class CChatClient;
-class CSafeLink;
-
 class CGameView : public CFormView, public CGamePlay {
     DECLARE_DYNCREATE(CGameView)
 
@@ -44,8 +41,6 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    CChatClient* m_pChat;
-    CSafeLink* m_pLink;
     HCURSOR m_arrowCursor;
     HCURSOR m_cueTipCursor;
 

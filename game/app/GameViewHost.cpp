@@ -1,9 +1,7 @@
 #include "GameViewHost.h"
 
-#include "ClientCommands.h"
 #include "GameApp.h"
 #include "GameView.h"
-#include "SafeLink.h"
 #include "StatusText.h"
 
 int CGameViewHost::SceneReady() { return g_sceneReady; }
@@ -34,15 +32,9 @@ void CGameViewHost::SetCursorShape(PlayCursor cursor) {
     }
 }
 
-void CGameViewHost::SendStartRequest() {
-    ClientCommand cmd;
-    if (m_view->m_pLink && BuildStartRequest(&cmd))
-        SendClientCommand(*m_view->m_pLink, cmd);
-}
-
-void CGameViewHost::WriteSessionChat() {
-    // The chat output's two opening lines (strings 59173 and 59174, both
-    // empty here) are written through CChatClient once the side panel has it.
+void CGameViewHost::LoadText(UINT id, char* out, int size) {
+    if (size <= 0) return;
+    if (::LoadStringA(AfxGetInstanceHandle(), id, out, size) <= 0) out[0] = '\0';
 }
 
 void CGameViewHost::CloseMainWindow() {

@@ -20,8 +20,7 @@ public:
     void EnableStartButton(int enabled) override;
     void PlayGameSound(GameSound sound) override;
     void SetCursorShape(PlayCursor cursor) override;
-    void SendStartRequest() override;
-    void WriteSessionChat() override;
+    void LoadText(UINT id, char* out, int size) override;
     void CloseMainWindow() override;
     void BringMainWindowToFront() override;
     void Trace(const char* line) override;

@@ -7,10 +7,6 @@
 #include <cstdio>
 #include <limits>
 
-const IID IID_IGameModule = {0xB3F43E50, 0xB043, 0x44A5, {0xB6, 0xF6, 0x3E, 0xEE, 0xB9, 0xB5, 0x72, 0xD1}};
-const IID IID_IGameModuleAlt = {0xE88C69EA, 0x2BE4, 0x4948, {0x89, 0xB9, 0x61, 0xB9, 0xDD, 0xA2, 0x55, 0x31}};
-const IID IID_IGameModuleNotify = {0xBDFFAE75, 0xDAB6, 0x42D3, {0xBC, 0xE2, 0x25, 0xA7, 0xA4, 0x1B, 0x5C, 0xBC}};
-
 float g_powerStep = 1.5f;
 int g_powerHold = 0;
 int g_aimReplayTick = 0;
@@ -32,8 +28,10 @@ public:
     void EnableStartButton(int) override {}
     void PlayGameSound(GameSound) override {}
     void SetCursorShape(PlayCursor) override {}
-    void SendStartRequest() override {}
-    void WriteSessionChat() override {}
+    void LoadText(UINT, char* out, int size) override {
+        if (size > 0)
+            out[0] = '\0';
+    }
     void CloseMainWindow() override {}
     void BringMainWindowToFront() override {}
     void Trace(const char*) override {}
@@ -57,6 +55,8 @@ CGamePlay::CGamePlay(IPlayHost* host, CBall* ballObjects)
       m_pMyPlayer(nullptr),
       m_pSite(nullptr),
       m_pPlayers(nullptr),
+      m_pLink(nullptr),
+      m_pChat(nullptr),
       m_pHost(host ? host : &g_noHost),
       m_drawQuestionOpen(false),
       m_haveLastMouseX(false),
@@ -65,7 +65,7 @@ CGamePlay::CGamePlay(IPlayHost* host, CBall* ballObjects)
     m_pTableView = this;
 }
 
-// The site is the view's own member and is gone by now; its count deletes
+// The site is the view's own member and goes after this; counts delete
 // nothing, so the reference taken in SetSite is not given back.
 CGamePlay::~CGamePlay() = default;
 
@@ -125,6 +125,7 @@ void CGamePlay::NoteState(const char* where) {
 }
 
 void CGamePlay::EnterHotSeatMode() {
+    m_site.OnNoConnection();
     g_onlineMode = 0;
     m_pMyPlayer = nullptr;
     std::snprintf(m_playerNames[0], sizeof m_playerNames[0], "%s", "左玩家");

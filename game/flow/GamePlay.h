@@ -1,12 +1,18 @@
 // The game view's play: the turn machine and the replay of shots, the game
-// module interfaces of the table site, the mouse and key decisions and the
-// peer messages, draw and give-up. Portable: the window around it is reached
-// through IPlayHost, the table site through IGameSite.
+// module interfaces of the table site, the mouse and key decisions, the peer
+// messages, draw and give-up, and the embedded table site with the
+// forwarders through which the side panel reaches it. Portable: the window
+// around it is reached through IPlayHost (and IGameSiteWindow for the site),
+// the table site through IGameSite.
 #pragma once
 
+#include "CGameSite.h"
 #include "GameTable.h"
 #include "IGameModule.h"
+#include "IGameViewForwarders.h"
 #include "IPlayHost.h"
+
+#include <memory>
 
 struct IGameSite;
 struct ISeatUser;
@@ -33,7 +39,15 @@ struct TableHit {
     double x, y, z;
 };
 
-class CGamePlay : public CGameTable, public IGameModule, public IGameModuleNotify, public IGameTableView {
+// String table entries of the session's opening chat line.
+const UINT kSessionTextFirst = 59173;
+const UINT kSessionTextSecond = 59174;
+
+class CGamePlay : public CGameTable,
+                  public IGameModule,
+                  public IGameModuleNotify,
+                  public IGameTableView,
+                  public IGameViewForwarders {
 public:
     explicit CGamePlay(IPlayHost* host = nullptr, CBall* ballObjects = g_balls);
     ~CGamePlay() override;
@@ -105,8 +119,32 @@ public:
     void OnRequestDraw();
     void OnGiveUp();
 
-    // Local play at one computer (no server link).
-    void EnterHotSeatMode();
+    // IGameViewForwarders: the side panel's events, unchanged, to m_site.
+    int OnUserDetail(const char* data, int length) override;
+    int SetTableOption(const char* data, int length) override;
+    int CanLeave() override;
+    int OnEnterComplete() override;
+    int OnUserEnter(const UserRecord& record) override;
+    int AllowLookOn(WORD id, int allow) override;
+    int OnGameData(const char* data, int length) override;
+    int OnUserReady(WORD id) override;
+    int OnUserBack(WORD id) override;
+    int OnUserOffline(WORD id) override;
+    int OnUserEndPlay(WORD id) override;
+    int OnUserNotice(WORD id) override;
+    int OnUserStartPlay(WORD id) override;
+    int OnUserLeave(WORD id) override;
+    int SetMyUserId(const char* data, int length) override;
+    int OnUserStats(const char* data, int length) override;
+    int OnUserData(const char* data, int length) override;
+    int OnTableData(const char* data, int length) override;
+    void SetRoomLinks(CSafeLink* link, CChatClientCore* chat, std::weak_ptr<void> linkOwner) override;
+    // m_site attaches this game with m_pLink (and m_pChat, which it does not use).
+    void AttachToSite() override;
+    // Local play at one computer (no server link); tells the site first.
+    void EnterHotSeatMode() override;
+    // The window effects of the embedded site.
+    void SetSiteWindow(IGameSiteWindow* window) { m_site.SetWindow(window); }
 
     // Online: the view has a local seat user.
     bool IsOnline() const { return m_pMyPlayer != nullptr; }
@@ -116,6 +154,10 @@ public:
     ISeatUser* m_pMyPlayer;
     IGameSite* m_pSite;
     IUserCollection* m_pPlayers;
+    // Given by the side panel: its server link and chat output.
+    CSafeLink* m_pLink;
+    CChatClientCore* m_pChat;
+    CGameSite m_site;
 
 private:
     void ApplyGameState(const GameStateRecord& r, bool clearMoves);
@@ -130,12 +172,25 @@ private:
     bool OnCueTipControl(int x, int y) const;
     void NoteState(const char* where);
 
+    void SendStartRequest();
+    void WriteSessionChat();
+
     IPlayHost* m_pHost;
+    // The stroke being replayed (online: the server's count after it), and
+    // whether its first frame has been shown; both for the trace lines.
+    int m_replayStroke = 0;
+    bool m_firstFrameShown = false;
+    std::weak_ptr<void> m_linkOwner;
+    bool m_hasLinkOwner = false;
     bool m_drawQuestionOpen;
     bool m_haveLastMouseX;
     int m_lastMouseX;
     int m_tracedState;
 };
+
+// FNV-1a of the 16 balls' x and y (their bytes), the positions a replay ended
+// with: every view of a table computes the same frames, so the same hash.
+DWORD HashBallPositions(const BallState* balls);
 
 // The held keys' camera moves and scene turn of one frame.
 void ApplyHeldKeys();

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -184,6 +185,26 @@ void CGamePlay::StartShot(float vx, float vy) {
     m_shotResult.BeginShot();
     SimulateShot(vx, vy);
     m_shotStartTick = g_tickNow;
+    m_replayStroke = m_strokeCount + 1;
+    m_firstFrameShown = false;
+    char line[96];
+    std::snprintf(line, sizeof line, "CGameView::StartShot() : stroke %d at %u\n", m_replayStroke,
+                  static_cast<unsigned>(m_pHost->TickCount()));
+    m_pHost->Trace(line);
+}
+
+DWORD HashBallPositions(const BallState* balls) {
+    DWORD h = 2166136261u;
+    for (int i = 0; i < kBallCount; ++i) {
+        unsigned char bytes[2 * sizeof(float)];
+        std::memcpy(bytes, &balls[i].x, sizeof(float));
+        std::memcpy(bytes + sizeof(float), &balls[i].y, sizeof(float));
+        for (unsigned char b : bytes) {
+            h ^= b;
+            h *= 16777619u;
+        }
+    }
+    return h;
 }
 
 void CGamePlay::ReplayShot() {
@@ -209,6 +230,13 @@ void CGamePlay::ReplayShot() {
 
     CBall* balls = BallObjects();
     const ShotFrame& frame = m_frames[f];
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        char line[96];
+        std::snprintf(line, sizeof line, "CGameView::ReplayShot() : stroke %d first frame at %u\n", m_replayStroke,
+                      static_cast<unsigned>(m_pHost->TickCount()));
+        m_pHost->Trace(line);
+    }
     for (int i = 0; i < kBallCount; ++i) {
         const BallPosition& p = frame[i];
         if (p.z <= 0.0f)
@@ -243,6 +271,10 @@ void CGamePlay::ReplayShot() {
         m_balls[i].x = balls[i].GetRenderX();
         m_balls[i].y = balls[i].GetRenderY();
     }
+    char line[96];
+    std::snprintf(line, sizeof line, "CGameView::ReplayShot() : stroke %d balls %08X\n", m_replayStroke,
+                  static_cast<unsigned>(HashBallPositions(m_balls)));
+    m_pHost->Trace(line);
     if (LocalUserShoots()) {
         ShotReplayRecord record;
         record.shot = m_shotResult;
@@ -273,7 +305,7 @@ void CGamePlay::OnStartButton() {
         if (static_cast<int>(m_pMyPlayer->GetState(nullptr)) == kSeatSeated) {
             m_pHost->StopTimer(TIMER_START_CLOCK);
             m_startTimer = 0;
-            m_pHost->SendStartRequest();
+            SendStartRequest();
             ISeatUser* other = nullptr;
             if ((m_mySeat == 0 || m_mySeat == 1) && m_pPlayers && SUCCEEDED(m_pPlayers->Item(1 - m_mySeat, &other)) &&
                 other && static_cast<int>(other->GetState(nullptr)) == kSeatSeated)

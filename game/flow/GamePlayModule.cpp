@@ -78,7 +78,7 @@ HRESULT CGamePlay::InitGameSession() {
     m_power = 0.0f;
     m_pHost->EnableStartButton(me->IsPlayer() ? 1 : 0);
     g_tableRandom.Seed(m_pHost->TickCount());
-    m_pHost->WriteSessionChat();
+    WriteSessionChat();
     NoteState("InitGameSession");
     return S_OK;
 }

@@ -1,6 +1,6 @@
 // What the game flow needs of the window around it: time, timers, modal
 // boxes, the overlay's status line and start button, sounds, the cursor,
-// the main window and the server link. The game view implements it over
+// the string table and the main window. The game view implements it over
 // Win32; tests script it.
 #pragma once
 
@@ -30,10 +30,9 @@ public:
     virtual void EnableStartButton(int enabled) = 0;
     virtual void PlayGameSound(GameSound sound) = 0;
     virtual void SetCursorShape(PlayCursor cursor) = 0;
-    // Client command 11 through the server link.
-    virtual void SendStartRequest() = 0;
-    // The session's opening lines in the chat output.
-    virtual void WriteSessionChat() = 0;
+    // A string of the program's string table into out (size bytes,
+    // NUL-terminated); empty when the table has none.
+    virtual void LoadText(UINT id, char* out, int size) = 0;
     virtual void CloseMainWindow() = 0;
     virtual void BringMainWindowToFront() = 0;
     // A diagnostic line naming class and method.

@@ -1,5 +1,8 @@
 #include "CRightViewCore.h"
 
+#include "CChatClientCore.h"
+#include "ClientCommands.h"
+#include "Gbk.h"
 #include "IGameKindInfoHelper.h"
 #include "RoomCommands.h"
 #include "RoomTexts.h"
@@ -127,7 +130,7 @@ void CRightViewCore::PresenceLine(const char* format, const char* name) {
     if (!m_showUserInOut) return;
     char line[128];
     std::snprintf(line, sizeof line, format, name);
-    m_pEffects->ShowText(line);
+    ShowLine(line);
 }
 
 void CRightViewCore::ShowNumberLine(const char* format, const char* name, DWORD number) {
@@ -136,7 +139,7 @@ void CRightViewCore::ShowNumberLine(const char* format, const char* name, DWORD 
         std::snprintf(line, sizeof line, format, name, static_cast<unsigned>(number));
     else
         std::snprintf(line, sizeof line, format, static_cast<unsigned>(number));
-    m_pEffects->ShowText(line);
+    ShowLine(line);
 }
 
 void CRightViewCore::SetNumberCell(int row, int column, DWORD number) {
@@ -167,8 +170,8 @@ void CRightViewCore::OnMyInfo(const char* data, int length) {
         return;
     m_myUserId = record.id;
     CopyField(m_myUserName, sizeof m_myUserName, record.name, sizeof record.name);
-    m_pEffects->SetChatName(m_myUserName);
-    m_pEffects->TableSetMyUserId(record);
+    if (m_pChat) m_pChat->SetMyName(m_myUserName);
+    if (m_pGameView) m_pGameView->SetMyUserId(data, length);
 }
 
 void CRightViewCore::OnUserEnter(const char* data, int length) {
@@ -191,7 +194,7 @@ void CRightViewCore::OnUserEnter(const char* data, int length) {
 
     if (FindUserIndex(m_myUserId) >= 0 && !m_holdEnterLines)
         PresenceLine(roomtext::kUserEntered, record.name);
-    m_pEffects->TableUserEnter(record);
+    if (m_pGameView) m_pGameView->OnUserEnter(record);
 }
 
 void CRightViewCore::OnUserLeave(const char* data, int length) {
@@ -226,7 +229,7 @@ void CRightViewCore::OnUserLeave(const char* data, int length) {
         m_pingSendTimes.erase(m_pingSendTimes.begin() + index);
         if (m_users.size() == 1) m_kickAllowed = 1;
     }
-    m_pEffects->TableUserLeave(id);
+    if (m_pGameView) m_pGameView->OnUserLeave(id);
 }
 
 void CRightViewCore::OnUserOffline(const char* data, int length) {
@@ -238,7 +241,7 @@ void CRightViewCore::OnUserOffline(const char* data, int length) {
         m_users[index].user.status = UserPlaying;
         m_pingSendTimes[index] = 0;
     }
-    m_pEffects->TableUserOffline(id);
+    if (m_pGameView) m_pGameView->OnUserOffline(id);
 }
 
 void CRightViewCore::OnUserBack(const char* data, int length) {
@@ -248,13 +251,13 @@ void CRightViewCore::OnUserBack(const char* data, int length) {
     if (mine >= 0) m_pingSendTimes[mine] = 0;
     int index = FindUserIndex(id);
     if (index >= 0) PresenceLine(roomtext::kUserReturned, m_users[index].user.name);
-    m_pEffects->TableUserBack(id);
+    if (m_pGameView) m_pGameView->OnUserBack(id);
 }
 
 void CRightViewCore::OnUserReady(const char* data, int length) {
     WORD id;
     if (length != 2 || !ReadUserId(data, length, &id)) return;
-    m_pEffects->TableUserReady(id);
+    if (m_pGameView) m_pGameView->OnUserReady(id);
 }
 
 void CRightViewCore::OnUserStartPlay(const char* data, int length) {
@@ -262,7 +265,7 @@ void CRightViewCore::OnUserStartPlay(const char* data, int length) {
     if (!ReadUserId(data, length, &id)) return;
     int index = FindUserIndex(id);
     if (index >= 0) m_users[index].user.status = UserPlaying;
-    m_pEffects->TableUserStartPlay(id);
+    if (m_pGameView) m_pGameView->OnUserStartPlay(id);
 }
 
 void CRightViewCore::OnUserEndPlay(const char* data, int length) {
@@ -270,13 +273,13 @@ void CRightViewCore::OnUserEndPlay(const char* data, int length) {
     if (!ReadUserId(data, length, &id)) return;
     int index = FindUserIndex(id);
     if (index >= 0) m_users[index].user.status = UserSeated;
-    m_pEffects->TableUserEndPlay(id);
+    if (m_pGameView) m_pGameView->OnUserEndPlay(id);
 }
 
 void CRightViewCore::OnUserNotice(const char* data, int length) {
     WORD id;
     if (!ReadUserId(data, length, &id)) return;
-    m_pEffects->TableUserNotice(id);
+    if (m_pGameView) m_pGameView->OnUserNotice(id);
 }
 
 void CRightViewCore::OnUserStats(const char* data, int length) {
@@ -285,7 +288,7 @@ void CRightViewCore::OnUserStats(const char* data, int length) {
     int index = FindUserIndex(record.id);
     if (index < 0) return;
     m_users[index].user.stats = record.stats;
-    m_pEffects->TableUserStats(record);
+    if (m_pGameView) m_pGameView->OnUserStats(data, length);
     SetLevelAndScore(m_pEffects->FindUserRow(record.id), record.stats);
 }
 
@@ -308,7 +311,7 @@ void CRightViewCore::OnChatReceived(const char* data, int length) {
         unsigned char c = static_cast<unsigned char>(*p);
         if (c < 0x20 || c == 0x7F) *p = ' ';
     }
-    m_pEffects->ShowChat(speaker, targetName, colour, text.text);
+    if (m_pChat) m_pChat->ShowChat(speaker, targetName, colour, text.text, kChatTextSize, 0);
 }
 
 void CRightViewCore::OnGameData(const char* data, int length) {
@@ -325,19 +328,19 @@ void CRightViewCore::OnGameData(const char* data, int length) {
         }
         if (!occupied) return;
     }
-    m_pEffects->TableGameData(data, length);
+    if (m_pGameView) m_pGameView->OnGameData(data, length);
 }
 
 void CRightViewCore::OnEnterComplete(const char*, int) {
     m_holdEnterLines = 0;
     int mine = FindUserIndex(m_myUserId);
     if (mine >= 0 && m_users[mine].user.status == UserSeated && m_users.size() == 1) m_kickAllowed = 1;
-    m_pEffects->TableEnterComplete();
+    if (m_pGameView) m_pGameView->OnEnterComplete();
 }
 
 void CRightViewCore::OnTableOption(const char* data, int length) {
     if (length < 1) return;  // the option byte itself
-    m_pEffects->TableSetOption(data, length);
+    if (m_pGameView) m_pGameView->SetTableOption(data, length);
 }
 
 void CRightViewCore::OnPingReply(const char* data, int length) {
@@ -373,15 +376,15 @@ void CRightViewCore::OnSeatRefused(const char* data, int length) {
     WORD id = ReadU16(data);
     unsigned char reason = static_cast<unsigned char>(data[2]);
     if (reason == 1) {
-        m_pEffects->ShowText(roomtext::kSeatRefused);
+        ShowLine(roomtext::kSeatRefused);
     } else if (reason == 2) {
         char name[kUserNameSize];
         if (GetUserNameById(id, name)) {
             char line[128];
             std::snprintf(line, sizeof line, roomtext::kKickedBy, name);
-            m_pEffects->ShowText(line);
+            ShowLine(line);
         } else {
-            m_pEffects->ShowText(roomtext::kKicked);
+            ShowLine(roomtext::kKicked);
         }
     }
 }
@@ -396,18 +399,18 @@ void CRightViewCore::OnUserDetail(const char* data, int length) {
     slot.detail2 = record.detail2;
     CopyField(slot.detailText, sizeof slot.detailText, record.detailText, sizeof record.detailText);
     CopyField(slot.clubName, sizeof slot.clubName, record.clubName, sizeof record.clubName);
-    m_pEffects->TableUserDetail(record);
+    if (m_pGameView) m_pGameView->OnUserDetail(data, length);
 }
 
 void CRightViewCore::ShowServerText(const char* data, int length) {
     PayloadText text(data, length);
-    m_pEffects->ShowText(text.text);
+    ShowLine(text.text);
 }
 
 void CRightViewCore::ShowNoticeText(const char* data, int length) {
     PayloadText text(data, length);
     std::strcat(text.text, "\r\n");
-    m_pEffects->AppendText(text.text, kNoticeTextColour);
+    if (m_pChat) m_pChat->AppendText(text.text, kNoticeTextColour, kChatTextSize, 0);
 }
 
 void CRightViewCore::Navigate(const char* data, int length) {
@@ -417,4 +420,251 @@ void CRightViewCore::Navigate(const char* data, int length) {
     bool web = StartsWithNoCase(address, "http:") || StartsWithNoCase(address, "https:");
     bool blank = StartsWithNoCase(address, "about:blank") && address[11] == '\0';
     if (web || blank) m_pEffects->NavigateBrowser(address);
+}
+
+void CRightViewCore::ShowLine(const char* text) {
+    if (m_pChat) m_pChat->ShowText(text, kChatTextSize, 0);
+}
+
+bool CRightViewCore::Connected() { return m_pLink && m_pLink->IsConnectOK(); }
+
+int CRightViewCore::OpenLinkAndAttach(const char* server, HWND notify) {
+    if (m_pGameView) m_pGameView->SetRoomLinks(m_pLink, m_pChat, m_linkLifetime);
+    int connected = m_pLink ? m_pLink->Connect(server, notify) : 0;
+    if (!connected && m_pGameView) m_pGameView->EnterHotSeatMode();
+    if (m_pGameView) m_pGameView->AttachToSite();
+    return connected;
+}
+
+int CRightViewCore::QueryCloseGame() { return m_pGameView ? m_pGameView->CanLeave() : 1; }
+
+void CRightViewCore::OnLobby() {
+    ClientCommand command;
+    if (Connected() && BuildLobbyRequest(&command)) SendClientCommand(*m_pLink, command);
+}
+
+// ---- The user menu ----
+
+namespace {
+
+std::string Format(const char* format, const char* name) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, name);
+    return text;
+}
+
+std::string Format(const char* format, DWORD number) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, static_cast<int>(number));
+    return text;
+}
+
+std::string Rate(double percent) {
+    char text[64];
+    std::snprintf(text, sizeof text, roomtext::kRate, percent);
+    return text;
+}
+
+}  // namespace
+
+bool CRightViewCore::WatchesMe(const UserSlot& slot) const {
+    // An empty name watches nobody, even before the local user's name is known.
+    return slot.user.status == UserLookingOn && slot.user.watchedName[0] != '\0' && m_myUserName[0] != '\0' &&
+           std::strncmp(slot.user.watchedName, m_myUserName, kUserNameSize) == 0;
+}
+
+bool CRightViewCore::BuildUserMenu(WORD id, std::vector<UserMenuItem>* items) {
+    int index = FindUserIndex(id);
+    if (index < 0 || !items) return false;
+    items->clear();
+    const UserSlot& u = m_users[static_cast<size_t>(index)];
+    char name[kUserNameSize];
+    GetUserNameById(id, name);
+    bool mine = id == m_myUserId;
+    auto add = [items](UINT command, const std::string& text, bool enabled) {
+        items->push_back(UserMenuItem{false, command, text, enabled});
+    };
+    auto separator = [items] { items->push_back(UserMenuItem{true, 0, std::string(), true}); };
+
+    if (!mine && id != m_talkTarget) add(kMenuTalkTo, Format(roomtext::kMenuTalkTo, name), true);
+    char talkName[kUserNameSize];
+    if (m_talkTarget != kNoUser && GetUserNameById(m_talkTarget, talkName))
+        add(kMenuStopTalk, Format(roomtext::kMenuStopTalk, talkName), true);
+    bool pending = m_pingSendTimes[static_cast<size_t>(index)] != 0;
+    if (pending)
+        add(kMenuCheckNetwork, mine ? roomtext::kMenuCheckingMine : Format(roomtext::kMenuCheckingUser, name), false);
+    else
+        add(kMenuCheckNetwork, mine ? roomtext::kMenuCheckMine : Format(roomtext::kMenuCheckUser, name), true);
+    int me = FindUserIndex(m_myUserId);
+    bool seatedMe = me >= 0 && (m_users[static_cast<size_t>(me)].user.status == UserSeated ||
+                                m_users[static_cast<size_t>(me)].user.status == UserReady);
+    add(kMenuKickUser, Format(roomtext::kMenuKick, name), m_kickAllowed && seatedMe && !mine);
+    separator();
+    if (WatchesMe(u)) {
+        add(kMenuAllowLookOn, Format(roomtext::kMenuAllow, name), true);
+        add(kMenuDenyLookOn, Format(roomtext::kMenuDeny, name), true);
+        separator();
+    }
+    char club[kUserNameSize];
+    CopyField(club, sizeof club, u.clubName, sizeof u.clubName);
+    if (club[0]) {
+        add(kMenuInfoLine, Format(roomtext::kMenuClub, club), true);
+        separator();
+    }
+    m_menuUser = id;
+
+    const UserStats& s = u.user.stats;
+    std::string stats = Format(roomtext::kStatScore, s.score);
+    std::string winRate, escapeRate;
+    if (m_statsMode == 0) {
+        stats += Format(roomtext::kStatWins, s.wins) + Format(roomtext::kStatLosses, s.losses) +
+                 Format(roomtext::kStatGames, s.wins + s.losses);
+        double total = static_cast<double>(s.wins) + s.losses;
+        if (total != 0) winRate = Rate(s.wins * 100.0 / total);
+    } else if (m_statsMode == 2) {
+        stats += Format(roomtext::kStatGames, s.wins);
+        double total = s.wins;
+        escapeRate = total != 0 ? Rate(s.losses * 100.0 / total) : roomtext::kNoRate;
+    } else {
+        stats += Format(roomtext::kStatWins, s.wins) + Format(roomtext::kStatDraws, s.draws) +
+                 Format(roomtext::kStatLosses, s.losses) + Format(roomtext::kStatGames, s.wins + s.losses + s.draws);
+        double total = static_cast<double>(s.wins) + s.losses;
+        winRate = total != 0 ? Rate(s.wins * 100.0 / total) : roomtext::kNoRate;
+        escapeRate = total != 0 ? Rate(s.escapes * 100.0 / total) : roomtext::kNoRate;
+    }
+    add(kMenuInfoLine, stats, true);
+
+    char level[kLevelNameSize] = {};
+    if (m_pGameKind) {
+        BYTE block[sizeof(UserStats)];
+        std::memcpy(block, &s, sizeof block);
+        m_pGameKind->GetLevelName(kGameKindPool, block, level, 0);
+        level[sizeof level - 1] = '\0';
+    }
+    std::string levelLine;
+    if (level[0]) levelLine = std::string(roomtext::kLevel) + level;
+    if (!winRate.empty()) levelLine += roomtext::kWinRate + winRate;
+    if (!escapeRate.empty()) levelLine += roomtext::kEscapeRate + escapeRate;
+    if (!levelLine.empty()) add(kMenuInfoLine, levelLine, true);
+    add(kMenuInfoLine, Format(roomtext::kLatency, u.user.latency), true);
+    return true;
+}
+
+void CRightViewCore::OnTalkTo() {
+    m_talkTarget = m_menuUser;
+    int entry = m_pEffects ? m_pEffects->FindTarget(m_menuUser) : -1;
+    if (entry > 0) m_pEffects->SelectTarget(entry);
+    if (m_pEffects) m_pEffects->FocusChatInput();
+}
+
+void CRightViewCore::OnStopTalk() {
+    m_talkTarget = kNoUser;
+    if (!m_pEffects) return;
+    m_pEffects->SelectTarget(0);
+    m_pEffects->FocusChatInput();
+}
+
+void CRightViewCore::OnCheckNetwork() {
+    int index = FindUserIndex(m_menuUser);
+    if (index < 0 || m_pingSendTimes[static_cast<size_t>(index)] != 0 || !m_pLink || !m_pEffects) return;
+    ClientCommand command;
+    // Pending only once the question is on its way.
+    if (BuildNetworkCheck(&command, m_menuUser) && SendClientCommand(*m_pLink, command) == 0)
+        m_pingSendTimes[static_cast<size_t>(index)] = m_pEffects->TickCount();
+}
+
+void CRightViewCore::OnKickUser() {
+    ClientCommand command;
+    if (IsValidUserId(m_menuUser) && m_menuUser != m_myUserId && m_pLink && BuildKick(&command, m_menuUser))
+        SendClientCommand(*m_pLink, command);
+}
+
+void CRightViewCore::SetLookOn(int allow) {
+    int index = FindUserIndex(m_menuUser);
+    if (index < 0 || !WatchesMe(m_users[static_cast<size_t>(index)])) return;
+    if (m_pGameView) m_pGameView->AllowLookOn(m_menuUser, allow);
+}
+
+void CRightViewCore::OnAllowLookerOn() { SetLookOn(1); }
+void CRightViewCore::OnDenyLookerOn() { SetLookOn(0); }
+
+void CRightViewCore::OnTargetSelChange() {
+    if (!m_pEffects) return;
+    int index = m_pEffects->SelectedTarget();
+    if (index == 0) {
+        m_talkTarget = m_menuUser = kNoUser;
+    } else if (index > 0) {
+        WORD id = m_pEffects->TargetId(index);
+        if (IsValidUserId(id) && id == m_myUserId) {
+            m_talkTarget = m_menuUser = kNoUser;
+        } else if (FindUserIndex(id) >= 0) {
+            m_talkTarget = m_menuUser = id;
+        }
+    }
+    m_pEffects->FocusChatInput();
+}
+
+// ---- The chat input ----
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string Trimmed(const char* text) {
+    const char* begin = text;
+    const char* end = text + std::strlen(text);
+    while (begin < end && IsBlank(*begin)) ++begin;
+    while (end > begin && IsBlank(end[-1])) --end;
+    return std::string(begin, end);
+}
+
+}  // namespace
+
+int CRightViewCore::BuildChatPacket(bool forChatInput, WORD target, char* buffer, int* outLength) {
+    if (!outLength) return 0;
+    *outLength = 0;
+    if (!forChatInput || !m_pEffects || !buffer) return 1;
+    if (!Connected()) {
+        ShowLine(roomtext::kNotConnected);
+        m_pEffects->SetChatInput("");
+        return 1;
+    }
+    char input[kChatPacketBufferSize];
+    m_pEffects->GetChatInput(input, sizeof input);
+    input[sizeof input - 1] = '\0';
+    std::string text = Trimmed(input);
+    if (text.empty()) return 1;
+
+    switch (m_flood.Check(text, m_pEffects->TickCount())) {
+    case kChatLineTooSoon: m_pEffects->ShowMessageBox(roomtext::kTooSoon); return 0;
+    case kChatLineRepeated: m_pEffects->ShowMessageBox(roomtext::kRepeated); return 0;
+    case kChatLineAllowed: break;
+    }
+
+    if (text[0] == '/') {
+        char converted[kEmotionOutSize];
+        // A failed conversion shows nothing and sends nothing: the line stays in the input.
+        if (!m_pChat || !m_pChat->GetEmotion(m_myUserName, text.c_str(), converted)) return 0;
+        if (m_pChat->IsLocalMessage()) {
+            m_pChat->ShowText(converted, kChatTextSize, 0);
+            m_pEffects->SetChatInput("");
+            return 1;
+        }
+    }
+    ClientCommand command;
+    if (!BuildChat(&command, target, m_chatColour, text.data(), static_cast<int>(text.size()))) return 0;
+    std::memcpy(buffer, command.data, static_cast<size_t>(command.length));
+    *outLength = command.length;
+    return 1;
+}
+
+void CRightViewCore::SendChatFromInput(bool forChatInput) {
+    char packet[kChatPacketBufferSize];
+    int length = 0;
+    if (!BuildChatPacket(forChatInput, m_talkTarget, packet, &length) || length <= 0 || !Connected()) return;
+    if (m_pLink->SendCmd(kClientChat, packet, length) == CSafeLink::kOk) m_pEffects->SetChatInput("");
+}
+
+bool CRightViewCore::KeyGoesToChatInput(UINT key, bool ctrl) {
+    return key > 47 && (!ctrl || key == 'V');
 }

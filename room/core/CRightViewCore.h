@@ -1,18 +1,46 @@
 // The side panel's protocol core: reads one server command for each
 // notification of the platform link, checks it, keeps the room's state (the
 // local user, the user store with its ping times, the hold on enter lines,
-// the kick permission, the talk target) and acts through IRightViewEffects.
-// The side panel's window class derives from it.
+// the kick permission, the talk target), writes the chat output, hands the
+// table's events to the game view's forwarders, and answers the user menu and
+// the chat input. Window effects go through IRightViewEffects. The side
+// panel's window class derives from it.
 #pragma once
 
+#include "CChatFloodControl.h"
+#include "IGameViewForwarders.h"
 #include "IRightViewEffects.h"
 #include "SafeLinkFrame.h"
 #include "UserRecords.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
+class CChatClientCore;
 class CSafeLink;
 class IGameKindInfoHelper;
+
+// Commands of the user menu.
+enum UserMenuCommand : UINT {
+    kMenuKickUser = 107,
+    kMenuTalkTo = 133,
+    kMenuAllowLookOn = 134,
+    kMenuDenyLookOn = 135,
+    kMenuStopTalk = 136,
+    kMenuCheckNetwork = 32773,
+    kMenuInfoLine = 32774,     // read-only lines, no handler
+};
+
+// One line of the user menu, in order; the window turns them into a popup menu.
+struct UserMenuItem {
+    bool separator;
+    UINT command;              // 0 for a separator
+    std::string text;
+    bool enabled;              // else greyed
+};
+
+const int kChatPacketBufferSize = 4096;
 
 const UINT kLinkNotifyMessage = 0x525;
 const LPARAM kLinkClosed = 2;
@@ -33,10 +61,26 @@ public:
 
     void SetEffects(IRightViewEffects* effects) { m_pEffects = effects; }
     void SetLink(CSafeLink* link) { m_pLink = link; }
+    void SetChat(CChatClientCore* chat) { m_pChat = chat; }
+    // The game view (pane 0,0 of the splitter).
+    void SetGameView(IGameViewForwarders* view) { m_pGameView = view; }
+    // The game kind's statistics display mode (the user menu's lines).
+    void SetStatsMode(int mode) { m_statsMode = mode; }
+    void SetChatColour(COLORREF colour) { m_chatColour = colour; }
+    COLORREF ChatColour() const { return m_chatColour; }
     // The game-kind library, for the level names of the list; none: empty names.
     void SetGameKind(IGameKindInfoHelper* helper) { m_pGameKind = helper; }
     // The presence-line switch ("ShowUserInOut").
     void SetShowUserInOut(int show) { m_showUserInOut = show; }
+
+    // The initial update's link steps: the game view gets the link and the
+    // chat output, the link opens (else the game view plays locally), and
+    // the game view joins its table site. 1 when connected.
+    int OpenLinkAndAttach(const char* server, HWND notify);
+    // Asked before the main window closes; nonzero lets it close.
+    int QueryCloseGame();
+    // Lobby button: command 21 while connected.
+    void OnLobby();
 
     // Message 0x525 of the platform link; wParam is not read.
     LRESULT OnLinkNotify(WPARAM wParam, LPARAM lParam);
@@ -61,6 +105,32 @@ public:
     void OnPingReply(const char* data, int length);
     void OnSeatRefused(const char* data, int length);
     void OnUserDetail(const char* data, int length);
+
+    // The user menu of a user in the store (false, nothing built, else); the
+    // user becomes the menu user.
+    bool BuildUserMenu(WORD id, std::vector<UserMenuItem>* items);
+    // Menu commands, on the menu user.
+    void OnTalkTo();
+    void OnStopTalk();
+    void OnCheckNetwork();
+    void OnKickUser();
+    void OnAllowLookerOn();
+    void OnDenyLookerOn();
+    // A new selection in the talk-target combo.
+    void OnTargetSelChange();
+
+    // The chat input's line as a command-16 payload into buffer
+    // (kChatPacketBufferSize bytes). forChatInput: the key or button belongs
+    // to the chat input. 1 with *outLength 0 when there is nothing to send
+    // (the reason, if any, shown); 0 when the line was refused (the input
+    // keeps it). The input is emptied only when something was shown; a line
+    // to send stays in it until SendChatFromInput has sent it.
+    int BuildChatPacket(bool forChatInput, WORD target, char* buffer, int* outLength);
+    // Enter in the chat input, the send button, a phrase: build and send.
+    void SendChatFromInput(bool forChatInput);
+    // A key pressed outside the chat input goes to it: a key code above 47
+    // without Ctrl, or Ctrl+V.
+    static bool KeyGoesToChatInput(UINT key, bool ctrl);
 
     // The user store.
     static bool IsValidUserId(WORD id) { return id != kNoUser && id < kRoomUserIdLimit; }
@@ -93,9 +163,20 @@ private:
     void ShowServerText(const char* data, int length);
     void ShowNoticeText(const char* data, int length);
     void Navigate(const char* data, int length);
+    void ShowLine(const char* text);
+    bool Connected();
+    bool WatchesMe(const UserSlot& slot) const;
+    void SetLookOn(int allow);
 
     IRightViewEffects* m_pEffects = nullptr;
     CSafeLink* m_pLink = nullptr;
+    CChatClientCore* m_pChat = nullptr;
+    IGameViewForwarders* m_pGameView = nullptr;
+    // Lives exactly as long as this core: the table site touches the link only while it does.
+    std::shared_ptr<char> m_linkLifetime = std::make_shared<char>(0);
+    int m_statsMode = 0;
+    COLORREF m_chatColour = 0;
+    CChatFloodControl m_flood;
     IGameKindInfoHelper* m_pGameKind = nullptr;
     int m_showUserInOut = 1;
 

@@ -40,10 +40,14 @@ HRESULT CSeatList::AddUser(const UserRecord* record, ISeatUser** out) {
 
 HRESULT CSeatList::RemoveUser(WORD id) {
     if (id == kNoUser || id >= kSeatUserIdLimit) return E_FAIL;
-    int seat = IndexOfId(id);
-    if (seat >= 0) {
-        Pooled(seat)->SetState(SeatEmpty);
-        return S_OK;
+    // An emptied seat keeps its last player's id; that player may be back as a
+    // looker-on, and only an occupied seat is theirs.
+    for (int seat = 0; seat < m_seatCount; ++seat) {
+        CSeatUser* player = Pooled(seat);
+        if (player->Id() == id && player->GetState(nullptr) != SeatEmpty) {
+            player->SetState(SeatEmpty);
+            return S_OK;
+        }
     }
     for (int i = 0; i < m_seatCount; ++i) {
         CUserCollection* lookers = Pooled(i)->Lookers();

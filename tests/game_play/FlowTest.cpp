@@ -250,6 +250,7 @@ TEST_F(FlowTest, OnlineStartSendsTheRequestAndStartsTheClockWhenTheOtherIsNotRea
     } cases[] = {{3, true, 1, true}, {3, false, 1, false}, {4, true, 0, false}};
     for (const Case& c : cases) {
         host = FakePlayHost();
+        net.sent.clear();
         GoOnline(0, 0);
         me.state = c.myState;
         other.state = c.otherSeated ? 3 : 4;
@@ -257,15 +258,16 @@ TEST_F(FlowTest, OnlineStartSendsTheRequestAndStartsTheClockWhenTheOtherIsNotRea
         g_gameState = GS_WAITING;
         play.m_startTimer = 0;
         play.OnStartButton();
-        EXPECT_EQ(host.startRequests, c.requests);
+        EXPECT_EQ(Sent(kClientStartRequest), c.requests);
         EXPECT_EQ(play.m_startTimer, c.clock ? static_cast<UINT>(TIMER_START_CLOCK) : 0u);
         EXPECT_EQ(host.startButton.back(), 0);
     }
     // A looker-on only disables the button.
     host = FakePlayHost();
+    net.sent.clear();
     GoOnline(0, 0, false);
     play.OnStartButton();
-    EXPECT_EQ(host.startRequests, 0);
+    EXPECT_EQ(Sent(kClientStartRequest), 0);
     EXPECT_EQ(host.startButton.back(), 0);
 }
 

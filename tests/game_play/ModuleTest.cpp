@@ -62,6 +62,7 @@ TEST_F(ModuleTest, InitGameSessionTakesTheLocalUser) {
     EXPECT_FALSE(play.IsOnline());
     EXPECT_EQ(g_gameState, GS_AIMING);
 
+    host.texts = {{kSessionTextFirst, "A"}, {kSessionTextSecond, "B"}};
     me.seat = 1;
     me.player = false;
     site.me = &me;
@@ -76,7 +77,9 @@ TEST_F(ModuleTest, InitGameSessionTakesTheLocalUser) {
     EXPECT_TRUE(play.m_aimQueue.IsEmpty());
     EXPECT_EQ(play.m_power, 0.0f);
     EXPECT_EQ(host.startButton, std::vector<int>{0}) << "a looker-on cannot start";
-    EXPECT_EQ(host.sessionChats, 1);
+    // The opening line: both string-table texts in one red append, then a line break.
+    typedef std::vector<std::pair<std::string, COLORREF>> Appends;
+    EXPECT_EQ((Appends{{"AB", 0xFF0000}, {"\r\n", 0x404080}}), chatOutput.appended);
 }
 
 TEST_F(ModuleTest, CanQuitAsksOnlyOnlineWhileAGameRuns) {

@@ -2,14 +2,17 @@
 // seat collection and the table site.
 #pragma once
 
+#include "CChatClientCore.h"
 #include "GamePlay.h"
 #include "IGameSite.h"
 #include "ISeatUser.h"
 #include "IUserCollection.h"
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,8 @@ public:
     std::vector<int> startButton;                     // every enable (1) / disable (0)
     std::vector<GameSound> sounds;
     std::vector<PlayCursor> cursors;
-    int startRequests = 0, sessionChats = 0, closes = 0, fronts = 0;
+    int closes = 0, fronts = 0;
+    std::map<UINT, std::string> texts;                // the string table
     std::vector<std::string> traces;
     std::function<void()> whileBoxOpen;   // runs while a box is shown
 
@@ -50,11 +54,25 @@ public:
     void EnableStartButton(int enabled) override { startButton.push_back(enabled); }
     void PlayGameSound(GameSound s) override { sounds.push_back(s); }
     void SetCursorShape(PlayCursor c) override { cursors.push_back(c); }
-    void SendStartRequest() override { ++startRequests; }
-    void WriteSessionChat() override { ++sessionChats; }
+    void LoadText(UINT id, char* out, int size) override {
+        auto it = texts.find(id);
+        std::snprintf(out, static_cast<size_t>(size), "%s", it == texts.end() ? "" : it->second.c_str());
+    }
     void CloseMainWindow() override { ++closes; }
     void BringMainWindowToFront() override { ++fronts; }
     void Trace(const char* line) override { traces.push_back(line); }
+};
+
+// What reaches the chat output: text and colour of each append.
+class FakeChatOutput : public IChatOutput {
+public:
+    std::vector<std::pair<std::string, COLORREF>> appended;
+    bool IsAlive() override { return true; }
+    int Append(const char* text, COLORREF colour, int, DWORD) override {
+        appended.emplace_back(text, colour);
+        return 1;
+    }
+    void SetBackground(COLORREF) override {}
 };
 
 class FakeSeatUser : public ISeatUser {

@@ -2,7 +2,10 @@
 // global the play reads starts as after a program start.
 #pragma once
 
+#include "FakeLinkTransport.h"
 #include "PlayFakes.h"
+#include "RoomCommands.h"
+#include "SafeLink.h"
 
 #include "Camera.h"
 #include "FrameClock.h"
@@ -40,6 +43,17 @@ protected:
         play.RackBalls(1);
         play.m_clientWidth = 600;
         play.m_clientHeight = 400;
+        chat.AttachOutput(&chatOutput);
+        play.m_pLink = &link;
+        play.m_pChat = &chat;
+    }
+
+    // Commands the view sent through the server link.
+    int Sent(unsigned char command) const {
+        int n = 0;
+        for (const FakeLinkCommand& c : net.sent)
+            n += c.command == command;
+        return n;
     }
 
     // Local play at one computer; the site is attached only to see what
@@ -91,6 +105,10 @@ protected:
     }
 
     FakePlayHost host;
+    CFakeLinkTransport net;
+    CSafeLink link{net};
+    FakeChatOutput chatOutput;
+    CChatClientCore chat;
     FakeSite site;
     FakeSeatUser me, other;
     CBall balls[kBallCount];

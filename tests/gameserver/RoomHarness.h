@@ -82,7 +82,7 @@ public:
         RoomClient& c = *client;
         c.conn = m_next++;
         clients[c.conn] = std::move(client);
-        c.core.SetEffects(&c.effects);
+        c.effects.Wire(c.core);
         c.core.SetLink(&c.link);
         c.link.Connect("127.0.0.1:1", nullptr);
         Flush();

@@ -1,8 +1,15 @@
-// A recording stand-in for the side panel: it keeps a list and a combo the
-// way the controls would and logs every other effect as one line of text.
+// A recording stand-in for the side panel: it keeps a list, a combo and the
+// chat input the way the controls would, and logs every other effect as one
+// line of text: the window effects, what reaches the chat output (through a
+// real CChatClientCore: notices as "text ...", other appends as
+// "append RRGGBB ..." with the COLORREF in hex) and what the game view's
+// forwarders are given ("table.*").
 #pragma once
 
+#include "CChatClientCore.h"
+#include "CRightViewCore.h"
 #include "IGameKindInfoHelper.h"
+#include "IGameViewForwarders.h"
 #include "IRightViewEffects.h"
 
 #include <cstdio>
@@ -74,37 +81,115 @@ public:
         selected = -1;
     }
 
-    void SetChatName(const char* name) override { calls.push_back(std::string("chatname ") + name); }
-    void ShowText(const char* text) override { calls.push_back(std::string("text ") + text); }
-    void AppendText(const char* text, COLORREF colour) override {
-        char c[16];
-        std::snprintf(c, sizeof c, "%06X ", static_cast<unsigned>(colour));
-        calls.push_back(std::string("append ") + c + text);
-    }
-    void ShowChat(const char* speaker, const char* target, COLORREF colour, const char* text) override {
-        char c[16];
-        std::snprintf(c, sizeof c, "%06X", static_cast<unsigned>(colour));
-        calls.push_back(std::string("chat ") + speaker + "|" + target + "|" + c + "|" + text);
-    }
+    std::string input;                       // the chat input's text
+    int focusCount = 0;
 
-    void TableSetMyUserId(const MyUserRecord& r) override { Id("table.me", r.id); }
-    void TableUserEnter(const UserRecord& r) override { Id("table.enter", r.id); }
-    void TableUserLeave(WORD id) override { Id("table.leave", id); }
-    void TableUserOffline(WORD id) override { Id("table.offline", id); }
-    void TableUserBack(WORD id) override { Id("table.back", id); }
-    void TableUserReady(WORD id) override { Id("table.ready", id); }
-    void TableUserStartPlay(WORD id) override { Id("table.start", id); }
-    void TableUserEndPlay(WORD id) override { Id("table.end", id); }
-    void TableUserNotice(WORD id) override { Id("table.notice", id); }
-    void TableUserStats(const UserStatsRecord& r) override { Id("table.stats", r.id); }
-    void TableGameData(const char* data, int length) override {
-        calls.push_back("table.data " + std::string(data, data + length));
+    WORD TargetId(int index) override {
+        if (index <= 0 || index >= static_cast<int>(targets.size())) return kNoUser;
+        return targets[static_cast<size_t>(index)].id;
     }
-    void TableEnterComplete() override { calls.push_back("table.complete"); }
-    void TableSetOption(const char* data, int length) override {
-        calls.push_back("table.option " + std::string(data, data + length));
+    void GetChatInput(char* out, int size) override {
+        std::snprintf(out, static_cast<size_t>(size), "%s", input.c_str());
     }
-    void TableUserDetail(const UserDetailRecord& r) override { Id("table.detail", r.id); }
+    void SetChatInput(const char* text) override { input = text; }
+    void FocusChatInput() override { ++focusCount; }
+    void ShowMessageBox(const char* text) override { calls.push_back(std::string("box ") + text); }
+
+    // The chat output under the real chat client.
+    class Output : public IChatOutput {
+    public:
+        explicit Output(std::vector<std::string>& log) : m_log(log) {}
+        bool alive = true;
+        bool IsAlive() override { return alive; }
+        int Append(const char* text, COLORREF colour, int, DWORD) override {
+            std::string t = text;
+            if (colour == kChatNoticeColour && t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) {
+                m_log.push_back("text " + t.substr(0, t.size() - 2));
+            } else {
+                char c[16];
+                std::snprintf(c, sizeof c, "%06X ", static_cast<unsigned>(colour));
+                m_log.push_back(std::string("append ") + c + t);
+            }
+            return 1;
+        }
+        void SetBackground(COLORREF) override {}
+
+    private:
+        std::vector<std::string>& m_log;
+    };
+    // Shows every text as it is; "/local..." is a local message, "/fail..." fails.
+    class Emotions : public IEmotionConverter {
+    public:
+        int Convert(const char*, const char*, const char* text, char* out, int* isLocal) override {
+            std::snprintf(out, kEmotionOutSize, "%s", text);
+            *isLocal = std::strncmp(text, "/local", 6) == 0;
+            return std::strncmp(text, "/fail", 5) != 0;
+        }
+    };
+    // The game view's forwarders.
+    class Table : public IGameViewForwarders {
+    public:
+        explicit Table(std::vector<std::string>& log) : m_log(log) {}
+        int canLeave = 1;
+
+        int OnUserDetail(const char* d, int n) override { return Id("table.detail", d, n, 2); }
+        int SetTableOption(const char* d, int n) override { return Bytes("table.option", d, n); }
+        int CanLeave() override {
+            m_log.push_back("table.canleave");
+            return canLeave;
+        }
+        int OnEnterComplete() override { return Log("table.complete"); }
+        int OnUserEnter(const UserRecord& r) override { return Log("table.enter " + std::to_string(r.id)); }
+        int AllowLookOn(WORD id, int allow) override {
+            return Log("table.allow " + std::to_string(id) + " " + std::to_string(allow));
+        }
+        int OnGameData(const char* d, int n) override { return Bytes("table.data", d, n); }
+        int OnUserReady(WORD id) override { return Log("table.ready " + std::to_string(id)); }
+        int OnUserBack(WORD id) override { return Log("table.back " + std::to_string(id)); }
+        int OnUserOffline(WORD id) override { return Log("table.offline " + std::to_string(id)); }
+        int OnUserEndPlay(WORD id) override { return Log("table.end " + std::to_string(id)); }
+        int OnUserNotice(WORD id) override { return Log("table.notice " + std::to_string(id)); }
+        int OnUserStartPlay(WORD id) override { return Log("table.start " + std::to_string(id)); }
+        int OnUserLeave(WORD id) override { return Log("table.leave " + std::to_string(id)); }
+        int SetMyUserId(const char* d, int n) override { return Id("table.me", d, n, 0); }
+        int OnUserStats(const char* d, int n) override { return Id("table.stats", d, n, 0); }
+        int OnUserData(const char*, int) override { return Log("table.userdata"); }
+        int OnTableData(const char*, int) override { return Log("table.tabledata"); }
+        void SetRoomLinks(CSafeLink* link, CChatClientCore* chat, std::weak_ptr<void>) override {
+            m_log.push_back(std::string("view.links") + (link ? " link" : "") + (chat ? " chat" : ""));
+        }
+        void AttachToSite() override { m_log.push_back("view.attach"); }
+        void EnterHotSeatMode() override { m_log.push_back("view.hotseat"); }
+
+    private:
+        int Log(const std::string& line) {
+            m_log.push_back(line);
+            return 1;
+        }
+        int Bytes(const char* what, const char* d, int n) { return Log(std::string(what) + " " + std::string(d, d + n)); }
+        int Id(const char* what, const char* d, int n, int at) {
+            WORD id = 0;
+            if (n >= at + 2) std::memcpy(&id, d + at, 2);
+            return Log(std::string(what) + " " + std::to_string(id));
+        }
+        std::vector<std::string>& m_log;
+    };
+
+    Output output{calls};
+    Emotions emotions;
+    CChatClientCore chat;
+    Table table{calls};
+
+    CFakeRightViewEffects() {
+        chat.AttachOutput(&output);
+        chat.SetEmotionConverter(&emotions);
+    }
+    // The core with these effects, this chat output and these forwarders.
+    void Wire(CRightViewCore& core) {
+        core.SetEffects(this);
+        core.SetChat(&chat);
+        core.SetGameView(&table);
+    }
 
     std::vector<std::string> TakeCalls() {
         std::vector<std::string> taken;
@@ -117,8 +202,6 @@ public:
         return names;
     }
 
-private:
-    void Id(const char* what, WORD id) { calls.push_back(std::string(what) + " " + std::to_string(id)); }
 };
 
 // Level names "L<score>".

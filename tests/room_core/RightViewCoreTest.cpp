@@ -27,7 +27,7 @@ struct RoomRig {
     CRightViewCore core;
 
     RoomRig() {
-        core.SetEffects(&fx);
+        fx.Wire(core);
         core.SetGameKind(&kind);
     }
     void Send(unsigned char command, const std::string& data) {
@@ -151,7 +151,7 @@ TEST_F(Room, UserRecordsAreChecked) {
 TEST_F(Room, EnterAddsRowComboEntryAndLine) {
     fx.AddTarget("所有人", kNoUser);
     Send(kServerMyInfo, payload::MyInfo(kMe, "me"));
-    EXPECT_EQ((Lines{"chatname me", "table.me 1"}), fx.TakeCalls());
+    EXPECT_EQ((Lines{"table.me 1"}), fx.TakeCalls());
     EXPECT_STREQ("me", core.MyUserName());
 
     Send(kServerUserEnter, Enter({kBob, "bob", 1, UserReady, 1500, 42}));
@@ -175,7 +175,7 @@ TEST_F(Room, RejoiningARunningGameHoldsEnterLinesUntilComplete) {
     Send(kServerUserEnter, Enter({kMe, "me", 0, UserPlaying}));
     EXPECT_TRUE(core.EnterLinesHeld());
     Send(kServerUserEnter, Enter({kBob, "bob", 1, UserPlaying}));
-    EXPECT_EQ((Lines{"chatname me", "table.me 1", "table.enter 1", "table.enter 2"}), fx.TakeCalls());
+    EXPECT_EQ((Lines{"table.me 1", "table.enter 1", "table.enter 2"}), fx.TakeCalls());
     Send(kServerEnterComplete, "");
     EXPECT_FALSE(core.EnterLinesHeld());
     Send(kServerUserEnter, Enter({kCat, "cat", 1, UserLookingOn}));
@@ -254,7 +254,7 @@ TEST_F(Room, DuplicateAndCaseVariantNamesStayApart) {
     EXPECT_EQ(12, fx.targets.back().id);
     fx.TakeCalls();
     Send(kServerChat, payload::Chat(12, kNoUser, 0, 0, 0, "hi"));
-    EXPECT_EQ((Lines{"chat Amy||000000|hi"}), fx.TakeCalls());
+    EXPECT_EQ((Lines{"append 000000 Amy说： hi\r\n"}), fx.TakeCalls());
 }
 
 TEST_F(Room, OfflineBackStartAndEndPlayKeepTheStore) {
@@ -394,12 +394,12 @@ TEST_F(Room, ChatLines) {
         std::string data;
         Lines lines;
     } cases[] = {
-        {payload::Chat(kBob, kNoUser, 0x12, 0x34, 0x56, "hello"), {"chat bob||563412|hello"}},
-        {payload::Chat(kBob, kCat, 1, 2, 3, "psst"), {"chat bob|cat|030201|psst"}},
-        {payload::Chat(kMe, kBob, 0, 0, 0, "yo"), {"chat me|bob|000000|yo"}},
-        {payload::Chat(kBob, kNoUser, 0, 0, 0, ""), {"chat bob||000000|"}},
+        {payload::Chat(kBob, kNoUser, 0x12, 0x34, 0x56, "hello"), {"append 563412 bob说： hello\r\n"}},
+        {payload::Chat(kBob, kCat, 1, 2, 3, "psst"), {"append 030201 bob对cat说： psst\r\n"}},
+        {payload::Chat(kMe, kBob, 0, 0, 0, "yo"), {"append 000000 me对bob说： yo\r\n"}},
+        {payload::Chat(kBob, kNoUser, 0, 0, 0, ""), {}},  // nothing to show
         {payload::Chat(kBob, kNoUser, 0, 0, 0, std::string("a\r\nb\tc\x7f") + '\0' + "d"),
-         {"chat bob||000000|a  b c  d"}},
+         {"append 000000 bob说： a  b c  d\r\n"}},
         {payload::Chat(99, kNoUser, 0, 0, 0, "ghost"), {}},
         {payload::Chat(kBob, 99, 0, 0, 0, "to a ghost"), {}},
         {payload::Chat(kNoUser, kNoUser, 0, 0, 0, "nobody"), {}},
@@ -411,7 +411,7 @@ TEST_F(Room, ChatLines) {
     }
     // Double-byte text passes unchanged.
     Send(kServerChat, payload::Chat(kBob, kNoUser, 0, 0, 0, "你好"));
-    EXPECT_EQ((Lines{"chat bob||000000|你好"}), fx.TakeCalls());
+    EXPECT_EQ((Lines{"append 000000 bob说： 你好\r\n"}), fx.TakeCalls());
 }
 
 TEST_F(Room, SenderBeforeOwnRecordIsNotTheLocalUser) {
@@ -506,7 +506,7 @@ TEST_F(LinkedRoom, EachNotificationReadsOneCommand) {
     Queue(kServerMyInfo, payload::MyInfo(kMe, "me"));
     Queue(kServerSystemText, "hi");
     core.OnLinkNotify(0, kLinkDataWaiting);
-    EXPECT_EQ((Lines{"chatname me", "table.me 1"}), fx.TakeCalls());
+    EXPECT_EQ((Lines{"table.me 1"}), fx.TakeCalls());
     core.OnLinkNotify(0, 7);  // other values are ignored
     EXPECT_EQ(1u, net.incoming.size());
     core.OnLinkNotify(0, kLinkDataWaiting);

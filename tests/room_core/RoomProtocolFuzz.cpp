@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFakeRightViewEffects fx;
     CFakeGameKind kind;
     CRightViewCore core;
-    core.SetEffects(&fx);
+    fx.Wire(core);
     core.SetLink(&link);
     core.SetGameKind(&kind);
     fx.AddTarget(roomtext::kEveryone, kNoUser);

@@ -34,8 +34,9 @@ public:
         effects[s]->Play(0);
     }
     void SetCursorShape(PlayCursor) override {}
-    void SendStartRequest() override {}
-    void WriteSessionChat() override {}
+    void LoadText(UINT, char* out, int size) override {
+        if (size > 0) out[0] = '\0';
+    }
     void CloseMainWindow() override {}
     void BringMainWindowToFront() override {}
     void Trace(const char*) override {}

@@ -8,9 +8,12 @@ struct GameStateRecord;
 struct IGameSite;
 struct ISeatUser;
 
-extern const IID IID_IGameModule;        // {B3F43E50-B043-44A5-B6F6-3EEEB9B572D1}
-extern const IID IID_IGameModuleAlt;     // {E88C69EA-2BE4-4948-89B9-61B9DDA25531}, same interface
-extern const IID IID_IGameModuleNotify;  // {BDFFAE75-DAB6-42D3-BCE2-25A7A41B5CBC}
+// {B3F43E50-B043-44A5-B6F6-3EEEB9B572D1}
+inline const IID IID_IGameModule = {0xB3F43E50, 0xB043, 0x44A5, {0xB6, 0xF6, 0x3E, 0xEE, 0xB9, 0xB5, 0x72, 0xD1}};
+// {E88C69EA-2BE4-4948-89B9-61B9DDA25531}: the same interface
+inline const IID IID_IGameModuleAlt = {0xE88C69EA, 0x2BE4, 0x4948, {0x89, 0xB9, 0x61, 0xB9, 0xDD, 0xA2, 0x55, 0x31}};
+// {BDFFAE75-DAB6-42D3-BCE2-25A7A41B5CBC}
+inline const IID IID_IGameModuleNotify = {0xBDFFAE75, 0xDAB6, 0x42D3, {0xBC, 0xE2, 0x25, 0xA7, 0xA4, 0x1B, 0x5C, 0xBC}};
 
 struct IGameModule : public IUnknown {
     STDMETHOD(QueryNumber)(int* out) = 0;
