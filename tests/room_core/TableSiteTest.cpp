@@ -426,9 +426,11 @@ TEST_F(Site, DetailsAndStats) {
     EXPECT_EQ((Calls{"changed 0:3 7"}), game.Take());
     UserSlot slot;
     User(kCat)->GetUserRecord(&slot);
-    EXPECT_EQ(11u, slot.detail1);
-    EXPECT_EQ(22u, slot.detail2);
-    EXPECT_EQ(99u, slot.detail3);
+    // Copies: a packed field must not be bound to a reference.
+    DWORD d1 = slot.detail1, d2 = slot.detail2, d3 = slot.detail3;
+    EXPECT_EQ(11u, d1);
+    EXPECT_EQ(22u, d2);
+    EXPECT_EQ(99u, d3);
     EXPECT_STREQ("text", slot.detailText);
     EXPECT_STREQ("club", slot.clubName);
     // Not at the table, or not a whole record: 0 (never a failure code that reads as true).
@@ -445,7 +447,8 @@ TEST_F(Site, DetailsAndStats) {
     EXPECT_EQ(1, site->OnUserStats(&s, 22));
     UserStats now;
     User(kBob)->GetStats(&now);
-    EXPECT_EQ(1234u, now.score);
+    DWORD score = now.score;
+    EXPECT_EQ(1234u, score);
     s.id = 77;
     EXPECT_EQ(0, site->OnUserStats(&s, 22));
 }
