@@ -2,14 +2,17 @@
 // expression is evaluated in double and rounded to float where it is stored,
 // so every view of a table computes the same frames from the same inputs.
 //
-// The loop skips only work that provably changes nothing: pairs whose two
-// balls both have zero velocity (no response, no sound; only the cue ball's
-// first touch is still looked for), cushion and pocket tests of balls far
-// from both, the square root of a zero velocity, and, once a whole step maps
-// the table's state onto itself, the remaining steps, whose frames, rail
-// counts and events are then repeats of that step's.
+// The loop skips only work that provably changes nothing: pairs the near-pair
+// screen shows to be apart, pairs whose two balls both have zero velocity (no
+// response, no sound; only the cue ball's first touch is still looked for),
+// balls settled at rest clear of pockets and cushions, cushion and pocket
+// tests of balls far from both, the square root of a zero velocity, frame
+// writes that a later step of the same frame overwrites, and, once a whole
+// step maps the table's state onto itself, the remaining steps, whose frames,
+// rail counts and events are then repeats of that step's.
 #include "FloatControl.h"
 #include "GameTable.h"
+#include "NearPairs.h"
 #include "TableConstants.h"
 
 #include <cmath>
@@ -56,8 +59,6 @@ void Jaw(BallPosition& p, BallVelocity& v, float c, float s, bool givenNormal, c
     p.x = F(p.x + static_cast<double>(v.vx) / k.q);
     p.y = F(p.y + static_cast<double>(v.vy) / k.q);
 }
-void JawLong(BallPosition& p, BallVelocity& v, float c, float s, const CushionParams& k) { Jaw(p, v, c, s, false, k); }
-void JawShort(BallPosition& p, BallVelocity& v, float c, float s, const CushionParams& k) { Jaw(p, v, c, s, true, k); }
 
 // Straight cushion: the component into it loses up to m_cushionLoss. A ball
 // without speed is only put onto the line.
@@ -70,95 +71,110 @@ void StraightBounce(float& into, float& along, double vin, const CushionParams& 
     along = F(static_cast<double>(along) * f);
 }
 
+// The jaws at the pocket mouths: when a ball centre is beyond one, and the
+// direction its reflection uses (the line's for the long cushions, the
+// normal for the short ones). Each is tested on the position the ones before
+// it left.
+struct JawRow {
+    bool (*beyond)(double x, double y);
+    float c, s;
+};
+
+constexpr JawRow kBottomJaws[] = {
+    {[](double x, double y) {
+         return x >= kLongStraightEnd && y <= -(kHalfY - kCornerJawInset) - kCornerJawSlope * (x - kLongStraightEnd);
+     },
+     kCornerCos, -kCornerSin},
+    {[](double x, double y) {
+         return x <= -kLongStraightEnd && y <= -(kHalfY - kCornerJawInset) + kCornerJawSlope * (x + kLongStraightEnd);
+     },
+     kCornerCos, kCornerSin},
+    {[](double x, double y) { return 0 < x && x <= kMiddleMouth && y <= -(kHalfY + kMiddleJawDepth) + x + 0.5; },
+     kMiddleCos, kMiddleSin},
+    {[](double x, double y) { return -kMiddleMouth <= x && x <= 0 && y <= -(kHalfY + kMiddleJawDepth) - x + 0.5; },
+     kMiddleCos, -kMiddleSin},
+};
+constexpr JawRow kTopJaws[] = {
+    {[](double x, double y) {
+         return x >= kLongStraightEnd && y >= (kHalfY - kCornerJawInset) + kCornerJawSlope * (x - kLongStraightEnd);
+     },
+     kCornerCos, kCornerSin},
+    {[](double x, double y) {
+         return x <= -kLongStraightEnd && y >= (kHalfY - kCornerJawInset) - kCornerJawSlope * (x + kLongStraightEnd);
+     },
+     kCornerCos, -kCornerSin},
+    {[](double x, double y) { return 0 < x && x <= kMiddleMouth && y >= (kHalfY + kMiddleJawDepth) - x - 0.5; },
+     kMiddleCos, -kMiddleSin},
+    {[](double x, double y) { return -kMiddleMouth <= x && x <= 0 && y >= (kHalfY + kMiddleJawDepth) + x - 0.5; },
+     kMiddleCos, kMiddleSin},
+};
+constexpr JawRow kLeftJaws[] = {
+    {[](double x, double y) {
+         return y >= kShortStraight && x <= -(kHalfX - kCornerJawInset) - kCornerJawSlope * (y - kShortStraight);
+     },
+     kCornerCos, kCornerSin},
+    {[](double x, double y) {
+         return y <= -kShortStraight && x <= -(kHalfX - kCornerJawInset) + kCornerJawSlope * (y + kShortStraight);
+     },
+     kCornerCos, -kCornerSin},
+};
+constexpr JawRow kRightJaws[] = {
+    {[](double x, double y) {
+         return y >= kShortStraight && x >= (kHalfX - kCornerJawInset) + kCornerJawSlope * (y - kShortStraight);
+     },
+     kCornerCos, -kCornerSin},
+    {[](double x, double y) {
+         return y <= -kShortStraight && x >= (kHalfX - kCornerJawInset) - kCornerJawSlope * (y + kShortStraight);
+     },
+     kCornerCos, kCornerSin},
+};
+
+// One cushion: which side of its line is beyond, and the jaws at its ends.
+struct CushionRow {
+    bool longCushion;   // along x: the bottom and top cushions
+    int side;           // -1 bottom or left, +1 top or right
+    const JawRow* jaws;
+    int jawCount;
+};
+
+template <int N>
+constexpr CushionRow Row(bool longCushion, int side, const JawRow (&jaws)[N]) {
+    return CushionRow{longCushion, side, jaws, N};
+}
+
+// In the order they are tested.
+constexpr CushionRow kCushionRows[] = {
+    Row(true, -1, kBottomJaws),
+    Row(true, +1, kTopJaws),
+    Row(false, -1, kLeftJaws),
+    Row(false, +1, kRightJaws),
+};
+
 // The four cushion tests of one ball. Returns the cushion sounds; adds the
 // lines the ball is beyond to *rails.
 int Cushions(BallPosition& p, BallVelocity& v, const CushionParams& k, int* rails) {
-    const double hx = kHalfX, hy = kHalfY;
     int events = 0;
-    // Bottom, then top.
-    for (int top = 0; top < 2; ++top) {
-        if (top ? !(p.y > kCushionY) : !(p.y < -kCushionY))
+    for (const CushionRow& row : kCushionRows) {
+        float& across = row.longCushion ? p.y : p.x;
+        float& acrossV = row.longCushion ? v.vy : v.vx;
+        float& alongV = row.longCushion ? v.vx : v.vy;
+        const float line = row.longCushion ? kCushionY : kCushionX;
+        if (row.side < 0 ? !(across < -line) : !(across > line))
             continue;
         ++*rails;
-        double x = p.x;
-        if ((-kLongStraightEnd < x && x < -kMiddleMouth) || (kMiddleMouth < x && x < kLongStraightEnd)) {
-            p.y = top ? kCushionY : -kCushionY;
-            StraightBounce(v.vy, v.vx, top ? static_cast<double>(v.vy) : -static_cast<double>(v.vy), k);
+        const double along = std::fabs(row.longCushion ? p.x : p.y);
+        const bool straight =
+            row.longCushion ? (kMiddleMouth < along && along < kLongStraightEnd) : along < kShortStraight;
+        if (straight) {
+            across = row.side < 0 ? -line : line;
+            StraightBounce(acrossV, alongV, row.side < 0 ? -static_cast<double>(acrossV) : acrossV, k);
             ++events;
             continue;
         }
-        if (!top) {
-            if (p.x >= kLongStraightEnd &&
-                p.y <= -(hy - kCornerJawInset) - kCornerJawSlope * (p.x - kLongStraightEnd)) {
-                JawLong(p, v, kCornerCos, -kCornerSin, k);
-                ++events;
-            }
-            if (p.x <= -kLongStraightEnd &&
-                p.y <= -(hy - kCornerJawInset) + kCornerJawSlope * (p.x + kLongStraightEnd)) {
-                JawLong(p, v, kCornerCos, kCornerSin, k);
-                ++events;
-            }
-            if (0 < p.x && p.x <= kMiddleMouth && p.y <= -(hy + kMiddleJawDepth) + p.x + 0.5) {
-                JawLong(p, v, kMiddleCos, kMiddleSin, k);
-                ++events;
-            }
-            if (-kMiddleMouth <= p.x && p.x <= 0 && p.y <= -(hy + kMiddleJawDepth) - p.x + 0.5) {
-                JawLong(p, v, kMiddleCos, -kMiddleSin, k);
-                ++events;
-            }
-        } else {
-            if (p.x >= kLongStraightEnd &&
-                p.y >= (hy - kCornerJawInset) + kCornerJawSlope * (p.x - kLongStraightEnd)) {
-                JawLong(p, v, kCornerCos, kCornerSin, k);
-                ++events;
-            }
-            if (p.x <= -kLongStraightEnd &&
-                p.y >= (hy - kCornerJawInset) - kCornerJawSlope * (p.x + kLongStraightEnd)) {
-                JawLong(p, v, kCornerCos, -kCornerSin, k);
-                ++events;
-            }
-            if (0 < p.x && p.x <= kMiddleMouth && p.y >= (hy + kMiddleJawDepth) - p.x - 0.5) {
-                JawLong(p, v, kMiddleCos, -kMiddleSin, k);
-                ++events;
-            }
-            if (-kMiddleMouth <= p.x && p.x <= 0 && p.y >= (hy + kMiddleJawDepth) + p.x - 0.5) {
-                JawLong(p, v, kMiddleCos, kMiddleSin, k);
-                ++events;
-            }
-        }
-    }
-    // Left, then right.
-    for (int right = 0; right < 2; ++right) {
-        if (right ? !(p.x > kCushionX) : !(p.x < -kCushionX))
-            continue;
-        ++*rails;
-        double y = p.y;
-        if (-kShortStraight < y && y < kShortStraight) {
-            p.x = right ? kCushionX : -kCushionX;
-            StraightBounce(v.vx, v.vy, right ? static_cast<double>(v.vx) : -static_cast<double>(v.vx), k);
-            ++events;
-            continue;
-        }
-        if (!right) {
-            if (p.y >= kShortStraight &&
-                p.x <= -(hx - kCornerJawInset) - kCornerJawSlope * (p.y - kShortStraight)) {
-                JawShort(p, v, kCornerCos, kCornerSin, k);
-                ++events;
-            }
-            if (p.y <= -kShortStraight &&
-                p.x <= -(hx - kCornerJawInset) + kCornerJawSlope * (p.y + kShortStraight)) {
-                JawShort(p, v, kCornerCos, -kCornerSin, k);
-                ++events;
-            }
-        } else {
-            if (p.y >= kShortStraight &&
-                p.x >= (hx - kCornerJawInset) + kCornerJawSlope * (p.y - kShortStraight)) {
-                JawShort(p, v, kCornerCos, -kCornerSin, k);
-                ++events;
-            }
-            if (p.y <= -kShortStraight &&
-                p.x >= (hx - kCornerJawInset) - kCornerJawSlope * (p.y + kShortStraight)) {
-                JawShort(p, v, kCornerCos, kCornerSin, k);
+        for (int n = 0; n < row.jawCount; ++n) {
+            const JawRow& jaw = row.jaws[n];
+            if (jaw.beyond(p.x, p.y)) {
+                Jaw(p, v, jaw.c, jaw.s, !row.longCushion, k);
                 ++events;
             }
         }
@@ -171,9 +187,32 @@ int Cushions(BallPosition& p, BallVelocity& v, const CushionParams& k, int* rail
 inline bool InsideCushions(const BallPosition& p) {
     return p.x >= -kCushionX && p.x <= kCushionX && p.y >= -kCushionY && p.y <= kCushionY;
 }
-inline bool FarFromPockets(float ax, float ay) { return ax <= 16.0f && ay <= 8.4f; }
+// A corner capture circle lies beyond |x| = kCornerFreeX and beyond
+// |y| = kCornerFreeY, a middle one beyond |y| = kMiddleFreeY: the squared
+// distance from each circle's centre to the bound exceeds its squared radius,
+// by far more than the tests' rounding.
+constexpr float kCornerFreeX = 16.0f;
+constexpr float kCornerFreeY = 7.8f;
+constexpr float kMiddleFreeY = 8.4f;
+constexpr double Squared(double v) { return v * v; }
+static_assert(Squared(kCornerPocketX - kCornerFreeX) > kCornerPocketR2 * (1 + 1e-6), "corner circle reaches |x| 16");
+static_assert(Squared(kCornerPocketY - kCornerFreeY) > kCornerPocketR2 * (1 + 1e-6), "corner circle reaches |y| 7.8");
+static_assert(Squared(kMiddlePocketY - kMiddleFreeY) > kMiddlePocketR2 * (1 + 1e-6), "middle circle reaches |y| 8.4");
+inline bool FarFromPockets(float ax, float ay) {
+    return ay <= kMiddleFreeY && (ax <= kCornerFreeX || ay <= kCornerFreeY);
+}
 
 inline bool Still(const BallVelocity& v) { return v.vx == 0.0f && v.vy == 0.0f; }
+
+inline bool PositiveZero(const BallVelocity& v) {
+    uint32_t x, y;
+    std::memcpy(&x, &v.vx, sizeof(x));
+    std::memcpy(&y, &v.vy, sizeof(y));
+    return (x | y) == 0;
+}
+
+// Adding a zero velocity turns -0 into +0: such a coordinate is not settled.
+inline bool NegativeZero(float v) { return v == 0.0f && std::signbit(v); }
 
 }  // namespace
 
@@ -297,6 +336,8 @@ void CGameTable::SimulateShot(float vx, float vy) {
     const int steps = kTimeUnits * q;
     ShotFrame* frames = m_frames.get();
 
+    // Bit i of `on`: ball i on the table.
+    uint32_t on = 0;
     for (int i = 0; i < kBallCount; ++i) {
         const CBall& ball = m_ballObjects[i];
         BallPosition start{F(ball.GetX() * 0.5), F(ball.GetY() * 0.5), 0.0f};
@@ -304,6 +345,8 @@ void CGameTable::SimulateShot(float vx, float vy) {
         m_prevPos[i] = start;
         m_curPos[i] = start;
         m_velocity[i] = BallVelocity{0.0f, 0.0f};
+        if (start.x != kOffTable)
+            on |= 1u << i;
     }
     m_velocity[0] = BallVelocity{vx, vy};
     m_frameCount = 0;
@@ -317,47 +360,77 @@ void CGameTable::SimulateShot(float vx, float vy) {
     int rails = m_shotResult.railCount;
 
     ShotSoundEvent ballEvents[kBallCount * (kBallCount - 1) / 2];
-    BallVelocity velocityBefore[kBallCount];
 
+    // Settled balls rest where no pocket, cushion or jaw reaches them: a step
+    // leaves them exactly as they are unless a pair response moves them.
+    uint32_t settled = 0;
+    // Balls whose position may have changed since the pair screen saw it.
+    uint32_t moved = 0;
+    CNearPairs screen;
+    screen.Reset(m_curPos, on);
+
+    int frame = 0;
     for (int s = 0; s < steps; ++s) {
-        const int frame = s * kFramesPerUnit / q;
+        // Each frame keeps the last of its steps: the previous frame is
+        // complete once the frame number moves on.
+        const int stepFrame = s * kFramesPerUnit / q;
+        if (stepFrame != frame)
+            std::memcpy(frames[frame], m_prevPos, sizeof(ShotFrame));
+        frame = stepFrame;
         bool moving = false;
         int ballEventCount = 0;
         int cushionEvents = 0;
         const int railsBefore = rails;
-        std::memcpy(velocityBefore, m_velocity, sizeof(velocityBefore));
+        uint32_t active = on & ~settled;
+        // Whether every ball on the table starts the step with velocity +0
+        // (settled balls have it; balls off the table never change theirs).
+        bool startsAtZero = true;
 
         // 1. Integration.
-        for (int i = 0; i < kBallCount; ++i) {
+        for (uint32_t rest = active; rest != 0; rest &= rest - 1) {
+            const int i = __builtin_ctz(rest);
             const BallPosition& prev = m_prevPos[i];
             BallPosition& cur = m_curPos[i];
             const BallVelocity& v = m_velocity[i];
-            if (prev.x == kOffTable) {
-                cur.x = kOffTable;
+            startsAtZero = startsAtZero && PositiveZero(v);
+            if (Still(v)) {
+                // v / q is the same zero, and adding it is exact.
+                cur.x = prev.x + v.vx;
+                cur.y = prev.y + v.vy;
+                cur.z = prev.z >= 0.0f ? 1.0f : F(prev.z * sinkFactor);
                 continue;
             }
             cur.x = F(prev.x + static_cast<double>(v.vx) / q);
             cur.y = F(prev.y + static_cast<double>(v.vy) / q);
-            if (prev.z >= 0.0f)
-                cur.z = (std::fabs(static_cast<double>(v.vx)) + std::fabs(static_cast<double>(v.vy)) == 0.0) ? 1.0f : 0.0f;
-            else
-                cur.z = F(prev.z * sinkFactor);
+            cur.z = prev.z >= 0.0f ? 0.0f : F(prev.z * sinkFactor);
+            moved |= 1u << i;
+            if (cur.x == kOffTable)
+                on &= ~(1u << i);
         }
 
-        // 2. Ball-ball contacts, pair by pair. Bit i of `on` marks ball i on
-        // the table, of `moves` a ball with a velocity; a pair of two balls
-        // without velocity is only looked at for the cue ball's first touch.
-        uint32_t on = 0, moves = 0;
-        for (int i = 0; i < kBallCount; ++i) {
-            if (m_curPos[i].x != kOffTable)
-                on |= 1u << i;
+        // 2. Ball-ball contacts, pair by pair, among the pairs the screen
+        // calls near. Bit i of `moves` marks a ball with a velocity; a pair of
+        // two balls without velocity is only looked at for the cue ball's
+        // first touch.
+        screen.Follow(m_curPos, on, moved);
+        moved = 0;
+        uint32_t moves = 0;
+        for (uint32_t rest = active & on; rest != 0; rest &= rest - 1) {
+            const int i = __builtin_ctz(rest);
             if (!Still(m_velocity[i]))
                 moves |= 1u << i;
         }
-        for (int i = 0; i < kBallCount - 1; ++i) {
-            if (!(on >> i & 1u))
-                continue;
-            uint32_t rest = on & ~((2u << i) - 1u);
+        // Ball i needs a look when it moves, is the cue ball still seeking its
+        // first touch, or is near a ball that moves (near is symmetric).
+        uint32_t relevant = moves;
+        for (uint32_t rest = moves; rest != 0; rest &= rest - 1)
+            relevant |= screen.Of(__builtin_ctz(rest));
+        if (m_shotResult.firstTouched == kNoBall)
+            relevant |= 1u;
+        for (uint32_t todo = on & relevant; todo != 0; todo &= todo - 1) {
+            const int i = __builtin_ctz(todo);
+            const uint32_t later = ~((2u << i) - 1u);
+            uint32_t rest = on & screen.Of(i) & later;
             while (rest != 0) {
                 const bool iMoves = (moves >> i & 1u) != 0;
                 const bool seekFirst = i == 0 && m_shotResult.firstTouched == kNoBall;
@@ -379,11 +452,16 @@ void CGameTable::SimulateShot(float vx, float vy) {
                         CollideCueBall(&m_curPos[0], &m_curPos[j], 0, j);
                     else
                         CollideBalls(&m_curPos[i], &m_curPos[j], i, j);
-                    moves &= ~((1u << i) | (1u << j));
+                    const uint32_t pair = (1u << i) | (1u << j);
+                    active |= pair;
+                    settled &= ~pair;
+                    moves &= ~pair;
                     if (!Still(m_velocity[i]))
                         moves |= 1u << i;
-                    if (!Still(m_velocity[j]))
+                    if (!Still(m_velocity[j])) {
                         moves |= 1u << j;
+                        todo |= on & (screen.Of(j) | 1u << j) & later;
+                    }
                 }
                 if (seekFirst)
                     m_shotResult.firstTouched = static_cast<uint8_t>(j);
@@ -393,9 +471,14 @@ void CGameTable::SimulateShot(float vx, float vy) {
             }
         }
 
-        // 3. Pockets, 4. cushions.
-        for (int i = 0; i < kBallCount; ++i) {
+        // 3. Pockets, 4. cushions, 6. deceleration: each looks at one ball
+        // only, so they run ball by ball. Balls that came to rest clear of
+        // pockets and cushions settle. (5. The frame is written once
+        // complete, above and at the end.)
+        for (uint32_t rest = active; rest != 0; rest &= rest - 1) {
+            const int i = __builtin_ctz(rest);
             BallPosition& p = m_curPos[i];
+            BallVelocity& v = m_velocity[i];
             if (p.x == kOffTable)
                 continue;
             if (p.z < 0.0f) {
@@ -411,26 +494,21 @@ void CGameTable::SimulateShot(float vx, float vy) {
                         PocketDropStep(i);
                 }
             }
-        }
-        for (int i = 0; i < kBallCount; ++i) {
-            BallPosition& p = m_curPos[i];
-            if (p.x == kOffTable || InsideCushions(p))
+            if (p.x == kOffTable)
                 continue;
-            cushionEvents += Cushions(p, m_velocity[i], cushion, &rails);
-        }
-
-        // 5. Frame.
-        std::memcpy(frames[frame], m_curPos, sizeof(ShotFrame));
-
-        // 6. Deceleration.
-        for (int i = 0; i < kBallCount; ++i) {
-            if (m_curPos[i].x == kOffTable)
-                continue;
-            BallVelocity& v = m_velocity[i];
-            if (m_curPos[i].z < 0.0f)
+            if (!InsideCushions(p)) {
+                cushionEvents += Cushions(p, v, cushion, &rails);
+                moved |= 1u << i;
+                if (p.x == kOffTable)
+                    continue;
+            }
+            if (p.z < 0.0f)
                 moving = true;
             if (Still(v)) {
                 v = BallVelocity{0.0f, 0.0f};
+                if (p.z == 1.0f && InsideCushions(p) && FarFromPockets(std::fabs(p.x), std::fabs(p.y)) &&
+                    !NegativeZero(p.x) && !NegativeZero(p.y))
+                    settled |= 1u << i;
                 continue;
             }
             float speed = F(std::sqrt(static_cast<double>(v.vx) * v.vx + static_cast<double>(v.vy) * v.vy));
@@ -449,12 +527,19 @@ void CGameTable::SimulateShot(float vx, float vy) {
             m_frameCount = frame + 1 < kMaxFrames - 1 ? frame + 1 : kMaxFrames - 1;
 
         // A step that left the state as it found it repeats until the end:
-        // m_prevPos still holds the positions the step started from.
-        const bool fixedPoint = !moving && std::memcmp(m_prevPos, m_curPos, sizeof(m_prevPos)) == 0 &&
-                                std::memcmp(velocityBefore, m_velocity, sizeof(velocityBefore)) == 0;
+        // m_prevPos still holds the positions the step started from. With no
+        // ball moving, every ball still on the table ends it at velocity +0.
+        const bool fixedPoint =
+            !moving && startsAtZero && std::memcmp(m_prevPos, m_curPos, sizeof(m_prevPos)) == 0;
 
-        // 8. The current positions start the next step.
-        std::memcpy(m_prevPos, m_curPos, sizeof(m_prevPos));
+        // 8. The current positions start the next step; only balls looked
+        // at in this step can have changed.
+        for (uint32_t rest = active; rest != 0; rest &= rest - 1) {
+            const int i = __builtin_ctz(rest);
+            if (m_curPos[i].x == kOffTable)
+                on &= ~(1u << i);
+            m_prevPos[i] = m_curPos[i];
+        }
 
         for (int e = 0; e < ballEventCount; ++e)
             m_shotEvents.Push(ballEvents[e]);
@@ -463,10 +548,21 @@ void CGameTable::SimulateShot(float vx, float vy) {
 
         if (fixedPoint) {
             const int railStep = rails - railsBefore;
+            if (ballEventCount == 0 && cushionEvents == 0 && q >= kFramesPerUnit) {
+                // Every later frame has a step of its own; only the rails add up.
+                const int last = (steps - 1) * kFramesPerUnit / q;
+                for (; frame < last; ++frame)
+                    std::memcpy(frames[frame], m_curPos, sizeof(ShotFrame));
+                int64_t total = rails + static_cast<int64_t>(railStep) * (steps - 1 - s);
+                rails = total > 0xFFFF ? 0xFFFF : static_cast<int>(total);
+                break;
+            }
             for (int t = s + 1; t < steps; ++t) {
                 const int f = t * kFramesPerUnit / q;
-                if (f != frame)
-                    std::memcpy(frames[f], m_curPos, sizeof(ShotFrame));
+                if (f != frame) {
+                    std::memcpy(frames[frame], m_curPos, sizeof(ShotFrame));
+                    frame = f;
+                }
                 for (int e = 0; e < ballEventCount; ++e) {
                     ShotSoundEvent ev = ballEvents[e];
                     ev.frame = f;
@@ -483,5 +579,7 @@ void CGameTable::SimulateShot(float vx, float vy) {
         if (rails > 0xFFFF)
             rails = 0xFFFF;
     }
+    if (steps > 0)
+        std::memcpy(frames[frame], m_curPos, sizeof(ShotFrame));
     m_shotResult.railCount = static_cast<uint16_t>(rails > 0xFFFF ? 0xFFFF : rails);
 }
