@@ -38,6 +38,30 @@ INT_PTR CDialog::DoModal() {
     return result;
 }
 
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    if (m_hWnd) return FALSE;
+    if (templateId) m_templateId = templateId;
+    if (!parent) parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    m_modeless = true;
+    BeginCreate(this);
+    HWND wnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId),
+                                    parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc, 0);
+    bool attached = EndCreate(this);
+    if (wnd && !attached) ::DestroyWindow(wnd);
+    return wnd && attached;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg) {
+    if (!m_modeless || !m_hWnd || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
+    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+    return ::IsDialogMessageA(m_hWnd, msg);
+}
+
+void CDialog::EndDialog(int result) {
+    if (m_modeless) DestroyWindow();
+    else ::EndDialog(m_hWnd, result);
+}
+
 BOOL CDialog::OnInitDialog() {
     UpdateData(FALSE);
     return TRUE;

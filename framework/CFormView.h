@@ -19,8 +19,14 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
     UINT GetTemplateId() const { return m_templateId; }
+    // The form's logical size when it is scaled to fit its window. The form
+    // never scrolls; its controls keep the places the template or the view
+    // gives them.
+    void SetScaleToFitSize(SIZE logical) { m_logicalSize = logical; }
+    SIZE GetScaleToFitSize() const { return m_logicalSize; }
 
 private:
     static INT_PTR CALLBACK FormProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
     UINT m_templateId;
+    SIZE m_logicalSize = {0, 0};
 };

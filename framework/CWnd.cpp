@@ -247,6 +247,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         for (const MsgMapEntry* e = map->entries; e->message; ++e) {
             if (e->message != message) continue;
             if (message == WM_COMMAND && (e->code != code || id < e->idFirst || id > e->idLast)) continue;
+            if (message == WM_NOTIFY) {
+                const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+                if (!header || e->code != header->code || header->idFrom < e->idFirst || header->idFrom > e->idLast)
+                    continue;
+            }
             *result = e->call(this, wParam, lParam);
             return TRUE;
         }

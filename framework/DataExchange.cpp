@@ -26,3 +26,8 @@ void DDX_Check(CDataExchange* dx, int id, int& value) {
     }
     value = ::SendMessageA(control, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
 }
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
+    if (control.m_hWnd) return;
+    control.SubclassDlgItem(static_cast<UINT>(id), dx->m_pDlgWnd);
+}

@@ -16,3 +16,6 @@ public:
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 // A check box and an int member (0 or 1).
 void DDX_Check(CDataExchange* dx, int id, int& value);
+// Makes the dialog's control `id` the window object `control` (once: a
+// control object already attached stays as it is).
+void DDX_Control(CDataExchange* dx, int id, CWnd& control);

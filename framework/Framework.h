@@ -1,12 +1,17 @@
 // The framework in one include.
 #pragma once
 
+#include "CColorDialog.h"
+#include "CComboBox.h"
 #include "CDC.h"
 #include "CDialog.h"
 #include "CDialogImpl.h"
+#include "CEdit.h"
 #include "CFormView.h"
 #include "CFrameWnd.h"
+#include "CListCtrl.h"
 #include "CMenu.h"
+#include "CRichEditCtrl.h"
 #include "CSplitterWnd.h"
 #include "CString.h"
 #include "CView.h"

@@ -15,8 +15,8 @@ typedef LRESULT (*MsgCall)(CWnd* self, WPARAM wParam, LPARAM lParam);
 
 struct MsgMapEntry {
     UINT message;  // 0 ends the table
-    UINT code;     // WM_COMMAND: notification code (0 for menus and button clicks)
-    UINT idFirst;  // WM_COMMAND: id range
+    UINT code;     // WM_COMMAND, WM_NOTIFY: notification code (0 for menus and button clicks)
+    UINT idFirst;  // WM_COMMAND, WM_NOTIFY: id range
     UINT idLast;
     MsgCall call;
 };
@@ -82,6 +82,13 @@ protected:                                      \
     [](CWnd* w_, WPARAM, LPARAM) -> LRESULT { static_cast<ThisClass*>(w_)->fn(); return 0; }},
 #define ON_COMMAND(id, fn) ON_CONTROL(0, id, fn)
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
+#define ON_CBN_SELCHANGE(id, fn) ON_CONTROL(CBN_SELCHANGE, id, fn)
+#define ON_EN_CHANGE(id, fn) ON_CONTROL(EN_CHANGE, id, fn)
+// A control's WM_NOTIFY to its owner. handler: void Fn(NMHDR* header, LRESULT* result),
+// *result 0 on entry and returned to the control.
+#define ON_NOTIFY(code, id, fn) {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), \
+    [](CWnd* w_, WPARAM, LPARAM lp_) -> LRESULT { LRESULT r_ = 0; \
+        static_cast<ThisClass*>(w_)->fn(reinterpret_cast<NMHDR*>(lp_), &r_); return r_; }},
 // handler: void Fn(UINT id)
 #define ON_COMMAND_RANGE(first, last, fn) {WM_COMMAND, 0, static_cast<UINT>(first), static_cast<UINT>(last), \
     [](CWnd* w_, WPARAM wp_, LPARAM) -> LRESULT { static_cast<ThisClass*>(w_)->fn(LOWORD(wp_)); return 0; }},

@@ -30,7 +30,7 @@ protected:
 
     HWND Parent() {
         if (!m_parent)
-            m_parent = CreateWindowExA(0, "STATIC", "host parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
+            m_parent = CreateWindowExA(0, "STATIC", "host parent", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
                                        nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
         return m_parent;
     }
