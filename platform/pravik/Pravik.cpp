@@ -1,6 +1,7 @@
 // Stand-in for the platform's game-kind information library: answers for
 // game kind 40 (this pool game) with values of our own.
 #include "IGameKindInfoHelper.h"
+#include "PoolKind.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,8 +11,8 @@
 namespace {
 
 const char kTitle[] = "三维台球";
-const char kFolder[] = "Brevant";
-const char kStartPage[] = "about:blank";
+const char* const kFolder = kPoolKindFolder;
+const char* const kStartPage = kPoolKindStartPage;
 const char kAboutText[] = "三维台球：两人对战的八球台球游戏。";
 const char kHelpDocument[] = "help.htm";
 const int kStatsModeWinsDrawsLosses = 1;

@@ -1,8 +1,11 @@
 // Writes the game's data files into the lobby's shared folder:
 //   brevant-dataset SHARED-FOLDER [FONT]
 // The ball textures and the overlay images in "Quenmar16", the sounds and
-// the table and cue models with their textures in "Quenmar".
+// the table and cue models with their textures in "Quenmar", the chat's
+// action commands and phrases in the game's own folder.
+#include "ChatPhrases.h"
 #include "DatasetParts.h"
+#include "PoolKind.h"
 #include "SceneModels.h"
 #include "SoundSet.h"
 
@@ -49,5 +52,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brevant-dataset: cannot write the sounds in %s\n", models.c_str());
         return 1;
     }
+    std::string game = share + "/" + kPoolKindFolder;
+    if (!MakeFolder(game) || !WriteChatPhrases(game)) return 1;
     return 0;
 }

@@ -1,0 +1,82 @@
+#include "ChatPhrases.h"
+
+#include "EmotionTable.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// command, kind, alone, at someone, at oneself (see EmotionTable.h and the README).
+const char* const kActions[][5] = {
+    {"/smile", "action", "%n微笑着。", "%n对%t微笑。", "%n对着镜子微笑。"},
+    {"/laugh", "action", "%n哈哈大笑。", "%n冲着%t哈哈大笑。", "%n笑得前仰后合。"},
+    {"/wave", "action", "%n向大家挥手。", "%n向%t挥手。", ""},
+    {"/bow", "action", "%n向大家鞠了一躬。", "%n向%t鞠了一躬。", ""},
+    {"/clap", "action", "%n鼓掌叫好。", "%n为%t鼓掌叫好。", "%n为自己鼓掌。"},
+    {"/cheer", "action", "%n为大家加油！", "%n为%t加油！", "%n给自己打气。"},
+    {"/thanks", "action", "%n向大家道谢。", "%n对%t说：谢谢！", ""},
+    {"/sorry", "action", "%n向大家道歉。", "%n对%t说：对不起！", ""},
+    {"/hug", "action", "%n张开双臂，想拥抱每一个人。", "%n紧紧地拥抱了%t。", ""},
+    {"/cry", "action", "%n伤心地哭了。", "%n对着%t哇哇大哭。", ""},
+    {"/bye", "action", "%n向大家道别。", "%n向%t道别：再见！", ""},
+    {"/help", "local", "可用的动作：%l。在动作后面加上名字，就是对那个人做。", "", ""},
+};
+
+// The side panel's ready-made chat phrases, after its built-in ones.
+const char* const kPhrases[] = {
+    "好球！", "这一杆真漂亮！", "该你了，请出杆。", "再来一局吧？", "承让承让。",
+};
+
+bool ToGbk(const std::string& utf8, std::string* gbk) {
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string in = utf8;
+    gbk->assign(in.size() * 2 + 16, '\0');
+    char* src = &in[0];
+    char* dst = &(*gbk)[0];
+    size_t left = in.size(), room = gbk->size();
+    size_t rc = iconv(cd, &src, &left, &dst, &room);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1)) return false;
+    gbk->resize(gbk->size() - room);
+    return true;
+}
+
+bool WriteGbkFile(const std::string& path, const std::string& utf8) {
+    std::string gbk;
+    if (!ToGbk(utf8, &gbk)) {
+        std::fprintf(stderr, "brevant-dataset: cannot convert the text of %s to GBK\n", path.c_str());
+        return false;
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(gbk.data(), 1, gbk.size(), f) != gbk.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "brevant-dataset: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ActionTableText() {
+    std::string text = "# The chat's action commands: command, kind (action or local), alone,\r\n"
+                       "# at someone, at oneself; %n the speaker, %t the target, %l the commands.\r\n";
+    for (const auto& a : kActions) {
+        text += a[0];
+        for (int i = 1; i < 5 && *a[i]; ++i) text += std::string("\t") + a[i];
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool WriteChatPhrases(const std::string& gameFolder) {
+    std::string phrases;
+    for (const char* p : kPhrases) phrases += std::string(p) + "\r\n";
+    return WriteGbkFile(gameFolder + "/" + kEmotionFileName, ActionTableText()) &&
+           WriteGbkFile(gameFolder + "/phrase.txt", phrases);
+}
