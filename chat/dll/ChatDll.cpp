@@ -1,8 +1,13 @@
 // Chat.dll's start-up and shut-down.
 #include "ChatGlobals.h"
 #include "ChatPlatform.h"
+#include "ChatProfile.h"
+#include "MessageHook.h"
+#include "Module.h"
 #include "Win32ChatPlatform.h"
+#include "Win32ChatProfile.h"
 
+#include <commctrl.h>
 #include <objbase.h>
 #include <windows.h>
 
@@ -13,23 +18,36 @@ namespace {
 
 CWin32ChatClock s_clock;
 CWin32DebugOutput s_debugOutput;
+CWin32ChatProfile s_profile;
 
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     switch (reason) {
-    case DLL_PROCESS_ATTACH:
+    case DLL_PROCESS_ATTACH: {
         CoInitialize(nullptr);
         g_chatInstance = instance;
+        // Templates, strings, bitmaps and window classes come from this module.
+        AfxInitModule(instance);
         SetChatClock(&s_clock);
         SetChatDebugOutput(&s_debugOutput);
+        SetChatProfile(&s_profile);
         DisableThreadLibraryCalls(instance);
         // The control host's messages; its window class comes with the views.
         RegisterWindowMessageA("WM_ATLGETHOST");
         RegisterWindowMessageA("WM_ATLGETCONTROL");
+        // The emotion-language list and the tooltips.
+        INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+        InitCommonControlsEx(&icc);
+        // The library's modeless windows run in the host's loop: their dialog
+        // keys come from a hook on this thread's messages.
+        AfxInstallMessageHook();
         break;
+    }
     case DLL_PROCESS_DETACH:
+        AfxRemoveMessageHook();
         // The log sink is the host's: nothing is done with it here.
+        SetChatProfile(nullptr);
         SetChatClock(nullptr);
         SetChatDebugOutput(nullptr);
         g_chatInstance = nullptr;

@@ -1,5 +1,8 @@
 #include "PicturePickerGrid.h"
 
+#include "ChatGlobals.h"
+#include "ChatPlatform.h"
+#include "ChatProfile.h"
 #include "Gbk.h"
 
 #include <cstdio>
@@ -48,4 +51,31 @@ std::string PictureTip(const std::string& tip) {
     std::string t = tip.substr(0, gbk::CutLength(tip.data(), tip.size(), PICTURE_TIP_SIZE - 1));
     if (t.size() < PICTURE_TIP_SIZE - 1) t += ' ';
     return t;
+}
+
+std::string PictureFilePath(int index) {
+    return std::string(g_dataDir) + "\\images\\" + std::to_string(index + 1) + ".gif";
+}
+
+std::string FrameFilePath() { return std::string(g_dataDir) + "\\images\\frame.bmp"; }
+
+std::string EmotionsIniPath() { return std::string(g_dataDir) + "\\images\\emotions.ini"; }
+
+bool ReadPictureRecord(int index, PictureRecord* out) {
+    if (index < 0 || !out) return false;
+    const std::string path = EmotionsIniPath();
+    IChatFile* f = ChatFiles()->Open(path.c_str(), "r");
+    if (!f) return false;
+    f->Close();
+    const std::string section = std::to_string(index + 1);
+    IChatProfile* profile = ChatProfile();
+    auto read = [&](const char* key) {
+        std::string v = profile ? profile->GetString(path.c_str(), section.c_str(), key, "", PICTURE_TIP_SIZE - 1) : "";
+        return v.substr(0, gbk::CutLength(v.data(), v.size(), PICTURE_TIP_SIZE - 1));
+    };
+    *out = PictureRecord{};
+    gbk::CopyBounded(out->command, sizeof out->command, read("Command").c_str());
+    gbk::CopyBounded(out->file, sizeof out->file, read("file").c_str());
+    gbk::CopyBounded(out->tip, sizeof out->tip, PictureTip(read("Tip")).c_str());
+    return true;
 }

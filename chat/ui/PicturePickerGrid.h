@@ -53,3 +53,17 @@ std::string AppendPictureCodeCut(const std::string& text, int index);
 // A tooltip from emotions.ini: at most 31 bytes, with one blank appended
 // when there is room.
 std::string PictureTip(const std::string& tip);
+
+// What "images\emotions.ini" says of one picture.
+struct PictureRecord {
+    char tip[PICTURE_TIP_SIZE];
+    char command[PICTURE_TIP_SIZE];  // the record's key
+    char file[PICTURE_TIP_SIZE];
+};
+
+std::string PictureFilePath(int index);  // "<data>\images\<i + 1>.gif"
+std::string FrameFilePath();              // "<data>\images\frame.bmp"
+std::string EmotionsIniPath();
+// The section of picture index i (0-based); false when i is negative or the
+// file cannot be opened. Missing keys read as empty.
+bool ReadPictureRecord(int index, PictureRecord* out);

@@ -104,3 +104,34 @@ TEST(PicturePicker, TipsGetOneBlankWhenThereIsRoom) {
 }
 
 }  // namespace
+
+#include "ChatGlobals.h"
+#include "UiFakes.h"
+
+namespace {
+
+TEST(PicturePicker, RecordsFromEmotionsIni) {
+    CMemoryFilesScope scope;
+    CIniProfile profile(scope.fs);
+    SetChatDataDir("C:\\data");
+    PictureRecord r{};
+    EXPECT_FALSE(ReadPictureRecord(0, &r));  // no file: no records, no tips
+    scope.fs.files["C:\\data\\images\\emotions.ini"] =
+        "[1]\nCommand=smile\nfile=1.gif\nTip=微笑\n[2]\nfile=2.gif\n[3]\nCommand=" + std::string(40, 'c') + "\n";
+    ASSERT_TRUE(ReadPictureRecord(0, &r));
+    EXPECT_STREQ(r.command, "smile");
+    EXPECT_STREQ(r.file, "1.gif");
+    EXPECT_STREQ(r.tip, "微笑 ");
+    ASSERT_TRUE(ReadPictureRecord(1, &r));  // missing keys read as empty
+    EXPECT_STREQ(r.command, "");
+    EXPECT_STREQ(r.tip, " ");
+    ASSERT_TRUE(ReadPictureRecord(2, &r));
+    EXPECT_EQ(std::string(r.command), std::string(31, 'c'));  // cut to 31 bytes
+    ASSERT_TRUE(ReadPictureRecord(9, &r));  // a missing section
+    EXPECT_STREQ(r.file, "");
+    EXPECT_FALSE(ReadPictureRecord(-1, &r));
+    EXPECT_EQ(PictureFilePath(11), "C:\\data\\images\\12.gif");
+    SetChatDataDir("");
+}
+
+}  // namespace

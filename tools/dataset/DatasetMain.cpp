@@ -2,7 +2,9 @@
 //   brevant-dataset SHARED-FOLDER [FONT]
 // The ball textures and the overlay images in "Quenmar16", the sounds and
 // the table and cue models with their textures in "Quenmar", the chat's
-// action commands and phrases in the game's own folder.
+// action commands and phrases in the game's own folder, and the chat
+// library's data folder "chat".
+#include "ChatData.h"
 #include "ChatPhrases.h"
 #include "DatasetParts.h"
 #include "PoolKind.h"
@@ -54,5 +56,6 @@ int main(int argc, char** argv) {
     }
     std::string game = share + "/" + kPoolKindFolder;
     if (!MakeFolder(game) || !WriteChatPhrases(game)) return 1;
+    if (!WriteChatData(share + "/chat")) return 1;
     return 0;
 }

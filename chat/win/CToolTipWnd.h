@@ -1,0 +1,24 @@
+// A common-controls tooltip window owned by a window; it goes with its owner.
+#pragma once
+
+#include <windows.h>
+
+class CToolTipWnd {
+public:
+    HWND m_hWnd = nullptr;
+    HINSTANCE m_hInst = nullptr;
+
+    // FALSE when the window cannot be made; the other calls then do nothing.
+    BOOL Create(HWND parent, DWORD style = 0, HINSTANCE instance = nullptr);
+    void Activate(BOOL on);
+    // A tool over the window `tool`, or over a rectangle of the owner
+    // (then `id` names it).
+    void AddTool(HWND tool, UINT id, const char* text, const RECT* rect = nullptr);
+
+private:
+    HWND m_hOwner = nullptr;
+};
+
+// Replaces the brush in `holder` by a pattern brush of a bitmap resource of
+// the library's module (deleting the one it held); 1.
+int LoadPatternBrush(HBRUSH& holder, UINT bitmapId);
