@@ -44,9 +44,11 @@ import subprocess, sys
 def load(path, x, y, w, h):
     ppm = subprocess.run(['convert', path, '-crop', f'{w}x{h}+{x}+{y}', '+repage', '-depth', '8', 'ppm:-'],
                          check=True, capture_output=True).stdout
-    # P6 header: magic, width, height, maximum, then the bytes
-    parts = ppm.split(maxsplit=4)
-    return int(parts[1]), int(parts[2]), parts[4]
+    # P6 header: magic, width, height, maximum, one whitespace byte, then the
+    # bytes (which may begin with whitespace values themselves)
+    magic, width, height, rest = ppm.split(maxsplit=3)
+    data = rest[len(rest.split(maxsplit=1)[0]) + 1:]
+    return int(width), int(height), data
 def cloth(r, g, b):
     return g > r + 40 and g > b + 20
 cmd = sys.argv[1]
