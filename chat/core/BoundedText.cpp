@@ -1,5 +1,7 @@
 #include "BoundedText.h"
 
+#include "ChatString.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -25,7 +27,12 @@ void CBoundedText::Append(const char* text, size_t len) {
 
 void CBoundedText::AppendChar(char c) { Append(&c, 1); }
 
+void CBoundedText::AppendText(const char* text) { AppendText(text, text ? std::strlen(text) : 0); }
+
+void CBoundedText::AppendText(const char* text, size_t len) { Append(text, WholeLength(text, len)); }
+
 void CBoundedText::AppendAttrValue(const char* text, size_t len) {
+    len = WholeLength(text, len);
     size_t run = 0;  // bytes copied as they stand, written in one piece
     for (size_t i = 0; i < len; ++i) {
         const char* ref = nullptr;

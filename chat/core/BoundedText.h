@@ -13,8 +13,14 @@ public:
     void Append(const char* text);
     void Append(const char* text, size_t len);
     void AppendChar(char c);
-    // A value inside a quoted attribute: quotes and angle brackets become
-    // character references, so the value cannot leave its attribute.
+    // Text taken from a line: whole characters only.  A lead byte that ends
+    // it is dropped, since a browser would pair it with the template's next
+    // byte (a closing quote or the "<" of a tag).
+    void AppendText(const char* text);
+    void AppendText(const char* text, size_t len);
+    // A value from a line inside a quoted attribute: whole characters, with
+    // quotes and angle brackets as character references wherever they stand,
+    // so the value cannot leave its attribute.
     void AppendAttrValue(const char* text, size_t len);
     // A decimal number.
     void AppendInt(long value);

@@ -214,7 +214,8 @@ template <typename KEY>
 bool CountKick(CMyMap<KEY, int>& counters, const KEY& key) {
     int* n = counters.Find(key);
     if (!n) {
-        counters[key] = 1;
+        // Memory short: the kick goes uncounted, nothing thrown.
+        if (int* fresh = counters.Insert(key)) *fresh = 1;
         return false;
     }
     if (*n < kKicksBeforeBan) {
@@ -247,7 +248,7 @@ void CChatServer::AddKickMachineRecord(const MachineID* machine) {
 BOOL CChatServer::AddSimilarRecord(DWORD userId) {
     int* n = m_SimilarMap.Find(userId);
     if (!n) {
-        m_SimilarMap[userId] = 1;
+        if (int* fresh = m_SimilarMap.Insert(userId)) *fresh = 1;
         return 0;
     }
     if (*n < kSimilarBeforeKick) {

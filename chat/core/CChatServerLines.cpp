@@ -10,7 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 using namespace chatpolicy;
 
@@ -163,8 +163,9 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
     }
 
     // Set when the user left during the filter's kick: the line is then
-    // judged on this copy, which is not stored back.
-    std::unique_ptr<CChatUserRecord> detached;
+    // judged on this copy, which is not stored back.  It lives here, so that
+    // taking it cannot fail.
+    std::optional<CChatUserRecord> detached;
     if (m_pMsgFilter) {
         // The copy is bounded by its own buffer, whatever size the host gave.
         (void)textSize;
@@ -176,7 +177,7 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
             m_pSink->KickUser(key);
             return;
         case FILTER_KICK:
-            detached.reset(new CChatUserRecord(*user));
+            detached.emplace(*user);
             Notice(key, kNoticeKickWords, target);
             m_pSink->KickUser(key);
             AddKickIDRecord(userId);
@@ -185,7 +186,7 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
                 user = still;
                 detached.reset();
             } else {
-                user = detached.get();
+                user = &*detached;
             }
             break;
         case FILTER_WARN:
@@ -257,14 +258,13 @@ int CChatServer::CheckChatMessage(CChatUserRecord* user, char* text, BOOL isPubl
     DWORD now = Now();
     size_t len = std::strlen(text);
 
-    CMessageHistory& own = user->history;
+    CUserHistory& own = user->history;
     if (own.count == 0) {
-        own.PushHistoryLine(now, text);
+        own.PushJudgedLine(now, text);
         return CHECK_ACCEPT;
     }
-    own.PushHistoryLine(now, text);
+    own.PushJudgedLine(now, text);
     const CMessageHistory::Line& prev = own.lines[own.count - 2];
-    const CMessageHistory::Line& entry = own.lines[own.count - 1];
     const BOOL isLong = len >= static_cast<size_t>(kLongLine);
 
     const DWORD ip = user->ip;
@@ -306,9 +306,10 @@ int CChatServer::CheckChatMessage(CChatUserRecord* user, char* text, BOOL isPubl
 
     if (!isPublic) return CHECK_ACCEPT;
 
+    // Repeats compare whole lines as judged, not the stored 999 bytes.
     if (isLong) {
-        if (std::strcmp(entry.text, prev.text) == 0) return CHECK_REPEAT;
-        if (m > 2 && std::strcmp(entry.text, own.lines[m - 3].text) == 0) return CHECK_REPEAT;
+        if (own.JudgedEqual(m - 2, text)) return CHECK_REPEAT;
+        if (m > 2 && own.JudgedEqual(m - 3, text)) return CHECK_REPEAT;
     }
     return IsSimilar(user, text) ? CHECK_REPEAT : CHECK_ACCEPT;
 }
@@ -345,9 +346,10 @@ BOOL CChatServer::IsSimilar(CChatUserRecord* user, const char* text) {
             AddKickMachineRecord(&machine);
         else
             AddKickIPRecord(ip);
-        // The kick notice goes to the public room, a target of zeros.
-        static const BYTE kPublicTarget[1024] = {};
-        m_pSink->SendNotice(key, kNoticeKickWords, reinterpret_cast<const ChatTarget*>(kPublicTarget));
+        // The kick notice goes to the public room: a target of zeros, ours,
+        // since a host may write into the target it is handed.
+        alignas(ChatTarget) BYTE publicTarget[1024] = {};
+        m_pSink->SendNotice(key, kNoticeKickWords, reinterpret_cast<const ChatTarget*>(publicTarget));
         m_pSink->KickUser(key);
         return 1;
     } catch (...) {

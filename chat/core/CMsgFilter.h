@@ -28,8 +28,7 @@ private:
 
     Entry m_entries[kMaxWords];
     int m_count = 0;
-    // The words as one automaton, rebuilt when the list has changed.
+    // The words as one automaton, rebuilt whenever the list changes.
     CWordMatcher m_matcher;
     int m_wordIds[kMaxWords];
-    bool m_dirty = true;
 };

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 void CWordMatcher::Clear() {
-    m_nodes.assign(1, Node());
+    m_nodes.clear();
     std::fill(std::begin(m_root), std::end(m_root), -1);
     m_hit.clear();
     m_built = false;
@@ -19,7 +19,10 @@ int CWordMatcher::Child(int node, unsigned char c) const {
 }
 
 int CWordMatcher::Add(const char* word, size_t len) {
-    if (m_nodes.empty()) Clear();
+    if (m_nodes.empty()) {
+        Clear();
+        m_nodes.push_back(Node());
+    }
     m_built = false;
     int node = 0;
     for (size_t i = 0; i < len; ++i) {
@@ -41,9 +44,11 @@ int CWordMatcher::Add(const char* word, size_t len) {
 }
 
 void CWordMatcher::Build() {
+    if (m_nodes.empty()) m_nodes.push_back(Node());
     // Breadth-first: a node's fail link is the longest proper suffix of its
     // path that is also a path.
-    std::vector<int> queue;
+    std::vector<int>& queue = m_queue;
+    queue.clear();
     queue.reserve(m_nodes.size());
     for (int k = m_nodes[0].firstChild; k >= 0; k = m_nodes[k].nextSibling) {
         m_nodes[k].fail = 0;
@@ -59,8 +64,14 @@ void CWordMatcher::Build() {
         }
     }
     m_report.resize(m_nodes.size());
-    for (size_t u = 0; u < m_nodes.size(); ++u)
+    size_t longest = 0;
+    for (size_t u = 0; u < m_nodes.size(); ++u) {
         m_report[u] = m_nodes[u].wordLen >= 0 ? static_cast<int>(u) : m_nodes[u].out;
+        if (m_nodes[u].wordLen > 0) longest = std::max(longest, static_cast<size_t>(m_nodes[u].wordLen));
+    }
+    size_t ring = 1;
+    while (ring <= longest) ring <<= 1;
+    m_ring.assign(ring, 0);
     m_hit.assign(m_nodes.size(), 0);
     m_built = true;
 }
@@ -76,26 +87,28 @@ int CWordMatcher::Step(int node, unsigned char c) const {
 }
 
 void CWordMatcher::Scan(const char* text, size_t len) {
-    if (m_nodes.empty()) Clear();
     if (!m_built) Build();
     std::fill(m_hit.begin(), m_hit.end(), 0);
     // The empty word occurs everywhere.
     if (m_nodes[0].wordLen >= 0) m_hit[0] = 1;
 
-    m_boundary.assign(len + 1, 0);
-    unsigned char* boundary = m_boundary.data();
-    for (size_t i = 0; i < len; i += gbk::CharLen(text, len, i)) boundary[i] = 1;
-    boundary[len] = 1;
-
+    unsigned char* ring = m_ring.data();
+    const size_t mask = m_ring.size() - 1;
     const int* report = m_report.data();
     int node = 0;
+    size_t nextStart = 0;  // the first character start after byte i
     for (size_t i = 0; i < len; ++i) {
+        const bool starts = i == nextStart;
+        if (starts) nextStart = i + gbk::CharLen(text, len, i);
+        ring[i & mask] = starts;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         node = Step(node, c);
-        // Words end here only when this node or one on its fail chain ends one.
+        // Words end here only when this node or one on its fail chain ends
+        // one, and count only from and to character boundaries.
+        if (report[node] <= 0 || nextStart != i + 1) continue;
         for (int t = report[node]; t > 0; t = m_nodes[t].out) {
             size_t start = i + 1 - static_cast<size_t>(m_nodes[t].wordLen);
-            if (boundary[start] && boundary[i + 1]) m_hit[t] = 1;
+            if (ring[start & mask]) m_hit[t] = 1;
         }
     }
 }

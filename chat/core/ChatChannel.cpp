@@ -76,6 +76,7 @@ int CChatChannel::SendChat(int toId, const char* text, int size, COLORREF colour
         int userNo = 0;
         m_pSink->GetUserName(toId, sizeof toName, toName, &userNo);
         toName[sizeof toName - 1] = '\0';
+        toName[WholeLength(toName, std::strlen(toName))] = '\0';
     }
 
     int type = CHAT_MSG;
@@ -127,12 +128,18 @@ void CChatChannel::SetLocalUser(int myId, const char* myName, const BYTE* info, 
     m_myId = myId;
     m_historyNo = historyNo;
     gbk::CopyBounded(m_myName, sizeof m_myName, myName ? myName : "");
+    m_myName[WholeLength(m_myName, std::strlen(m_myName))] = '\0';
     SetLocalUserInfo(info);
 }
 
 void CChatChannel::ShowMessage(const char* html, int len) {
     WriteChatHistory(html);
     Display(html, FALSE, 0);
+}
+
+void CChatChannel::ShowReceived(const char* html, int len, int fromId) {
+    WriteChatHistory(html);
+    DisplayLine(html, FALSE, 0, fromId != m_myId);
 }
 
 void CChatChannel::SetLocalUserInfo(const BYTE* info) {
@@ -220,17 +227,22 @@ int CChatChannel::CreatePicturePicker(HWND parent, HWND* picker, HWND targetEdit
 
 void CChatChannel::Display(const char* html, BOOL addBr, int reserved) {
     if (!html) return;
+    // Without the sender's id, a line whose sender name field is the local
+    // user's (compared as shown, escaped like it) is the local user's own.
+    std::string sender;
+    bool own = PrivateHeaderName(html, &sender) && sender == EscapeHtmlText(m_myName);
+    DisplayLine(html, addBr, reserved, !own);
+}
+
+void CChatChannel::DisplayLine(const char* html, BOOL addBr, int reserved, bool popUp) {
+    if (!html) return;
     if (m_bPublic && m_pView) {
         m_pView->AddChat(html, addBr, 0);
         return;
     }
     if (!EnsurePrivateWindow()) return;
     m_pPrivateWindow->AddChatLine(html, addBr, reserved);
-    // The local user's own lines do not pop the window up; the sender's name
-    // field is compared as shown, escaped like the local name.
-    std::string sender;
-    if (PrivateHeaderName(html, &sender) && sender == EscapeHtmlText(m_myName)) return;
-    m_pPrivateWindow->Show(TRUE);
+    if (popUp) m_pPrivateWindow->Show(TRUE);
 }
 
 void CChatChannel::WriteChatHistory(const char* html) {

@@ -49,6 +49,9 @@ public:
     virtual ~CChatChannel();
 
     void Display(const char* html, BOOL addBr, int reserved);
+    // A received line, kept and shown as ShowMessage does; a private window
+    // pops up unless the local user sent the line, whatever its kind.
+    void ShowReceived(const char* html, int len, int fromId);
     void WriteChatHistory(const char* html);
     void ShowVerbPage(int page);
     void ShowNotUnderstood(const char* text);
@@ -62,6 +65,7 @@ public:
 private:
     void Reset();
     bool EnsurePrivateWindow();
+    void DisplayLine(const char* html, BOOL addBr, int reserved, bool popUp);
 
     IChatView* m_pView = nullptr;
     IChannelSink* m_pSink = nullptr;

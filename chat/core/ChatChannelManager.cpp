@@ -59,6 +59,7 @@ IChatChannel* CChatChannelManager::CreatePublicChannel(IChatView* view) {
 void CChatChannelManager::SetLocalUser(int myId, const char* myName, const BYTE* info, int historyNo) {
     m_myId = myId;
     gbk::CopyBounded(m_myName, sizeof m_myName, myName ? myName : "");
+    m_myName[WholeLength(m_myName, std::strlen(m_myName))] = '\0';
     if (info)
         std::memcpy(m_info.bytes, info, sizeof m_info.bytes);
     else
@@ -165,7 +166,9 @@ void CChatChannelManager::UserName(int id, char* name, int* userNo) {
     *userNo = 0;
     if (!m_pSink) return;
     m_pSink->GetUserName(id, CHANNEL_NAME_SIZE, name, userNo);
+    // A name the host cut to the buffer is cut on a character boundary.
     name[CHANNEL_NAME_SIZE - 1] = '\0';
+    name[WholeLength(name, std::strlen(name))] = '\0';
 }
 
 CChatChannel* CChatChannelManager::PrivateChannelFor(const MemberSet& set) {
@@ -185,8 +188,14 @@ void CChatChannelManager::OnReceive(const ChatPacket* packet, int len) {
         LogPrintf("CChatChannelManager::OnReceive() packet refused: %s", why);
         return;
     }
-    ReplaceAll(p.text, "%local_directory%", g_dataDir, sizeof p.text);
-    p.textLen = std::strlen(p.text);
+    // The data folder is written into attribute values and text: escaped for
+    // both, so that a folder with a quote in its name cannot end one.
+    char folder[CHAT_DATA_DIR_SIZE * 6];
+    EscapeHtml(g_dataDir, folder, sizeof folder);
+    ReplaceAll(p.text, "%local_directory%", folder, sizeof p.text);
+    // Every line is written before a tag of ours: whole characters only.
+    p.textLen = WholeLength(p.text, std::strlen(p.text));
+    p.text[p.textLen] = '\0';
     switch (p.type) {
         case CHAT_MSG: OnChatLine(p); break;
         case CHAT_ACTION: OnActionLine(p); break;
@@ -215,7 +224,7 @@ void CChatChannelManager::OnChatLine(const ReceivedChatPacket& p) {
         std::string line = PrivateHeader(h, m, s, EscapeHtmlText(name));
         AppendHtmlBounded(line, p.text, p.textLen, CHAT_SHOWN_LINE_MAX - 5);
         line += " <br>";
-        channel->ShowMessage(line.c_str(), static_cast<int>(line.size()));
+        channel->ShowReceived(line.c_str(), static_cast<int>(line.size()), p.fromId);
         return;
     }
 
@@ -257,7 +266,7 @@ void CChatChannelManager::OnActionLine(ReceivedChatPacket& p) {
         channel = PrivateChannelFor(p.set);
     else
         FindOrCreateChannel(p.set, &channel);
-    if (channel) channel->ShowMessage(line.c_str(), static_cast<int>(line.size()));
+    if (channel) channel->ShowReceived(line.c_str(), static_cast<int>(line.size()), p.fromId);
 }
 
 void CChatChannelManager::OnMembership(const ReceivedChatPacket& p) {
@@ -307,5 +316,5 @@ void CChatChannelManager::OnNotice(const ReceivedChatPacket& p) {
         return;
     }
     if (CChatChannel* channel = PrivateChannelFor(p.set))
-        channel->ShowMessage(line.c_str(), static_cast<int>(line.size()));
+        channel->ShowReceived(line.c_str(), static_cast<int>(line.size()), p.fromId);
 }

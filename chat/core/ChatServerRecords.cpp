@@ -30,6 +30,22 @@ void CMessageHistory::PushHistoryLine(DWORD time, const char* text) {
     ++count;
 }
 
+void CUserHistory::PushJudgedLine(DWORD time, const char* text) {
+    if (!text) text = "";
+    if (count >= CHAT_HISTORY_LINES)
+        for (int i = 0; i < 5; ++i) std::strcpy(tails[i], tails[CHAT_HISTORY_LINES - 5 + i]);
+    PushHistoryLine(time, text);
+    const int at = count - 1;
+    const size_t stored = std::strlen(lines[at].text);
+    gbk::CopyBounded(tails[at], sizeof tails[at], text + stored);
+}
+
+bool CUserHistory::JudgedEqual(int i, const char* text) const {
+    if (i < 0 || i >= count || !text) return false;
+    const size_t stored = std::strlen(lines[i].text);
+    return std::strncmp(text, lines[i].text, stored) == 0 && std::strcmp(text + stored, tails[i]) == 0;
+}
+
 CChatUserRecord::CChatUserRecord()
     : key(0), userId(0), ip(0), machine{0, 0, 0, 0}, enterTime(0), canChat(1) {
     name[0] = '\0';

@@ -8,6 +8,10 @@ enum {
     CHAT_HISTORY_LINES = 10,
     CHAT_HISTORY_TEXT = 1000,  // 999 bytes and the terminator
     CHAT_NAME_SIZE = 32,
+    CHAT_JUDGED_TEXT = 1064,   // the judged copy of a line, terminator included
+    // What a judged line holds beyond the stored bytes: the stored text may
+    // end a byte early, before a character that would not fit.
+    CHAT_JUDGED_TAIL = CHAT_JUDGED_TEXT - (CHAT_HISTORY_TEXT - 2),
 };
 
 // Recent lines, oldest first.  After the tenth line the five newest are kept
@@ -30,6 +34,18 @@ public:
     int count;
 };
 
+// A user's own lines: besides the stored text, the rest of each line as it
+// was judged, so that repeats are found by whole lines.
+class CUserHistory : public CMessageHistory {
+public:
+    // Stores a judged line (at most CHAT_JUDGED_TEXT - 1 bytes).
+    void PushJudgedLine(DWORD time, const char* text);
+    // True when line i was judged with exactly this text.
+    bool JudgedEqual(int i, const char* text) const;
+
+    char tails[CHAT_HISTORY_LINES][CHAT_JUDGED_TAIL];
+};
+
 class CChatUserRecord {
 public:
     CChatUserRecord();
@@ -44,7 +60,7 @@ public:
     MachineID machine;
     DWORD enterTime;
     BOOL canChat;
-    CMessageHistory history;
+    CUserHistory history;
 };
 
 // A ban: it began at expiry - duration and holds while less than duration

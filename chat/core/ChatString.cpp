@@ -3,13 +3,15 @@
 #include "Gbk.h"
 
 #include <cstring>
+#include <new>
 
 CTextFinder::CTextFinder(const char* pattern, size_t len) : m_pattern(pattern), m_len(len), m_fail(m_inline) {
     unsigned* fail = m_inline;
     if (len > kInline) {
-        m_heap.resize(len);
-        fail = m_heap.data();
+        m_heap.reset(new (std::nothrow) unsigned[len]);
+        fail = m_heap.get();
         m_fail = fail;
+        if (!fail) return;
     }
     if (len == 0) return;
     fail[0] = 0;
@@ -22,7 +24,7 @@ CTextFinder::CTextFinder(const char* pattern, size_t len) : m_pattern(pattern), 
 }
 
 size_t CTextFinder::Find(const char* text, size_t len, size_t from) const {
-    if (from > len) return npos;
+    if (from > len || !m_fail) return npos;
     if (m_len == 0) return from;
     if (m_len > len - from) return npos;
     if (m_len == 1) {
@@ -49,26 +51,21 @@ size_t FindText(const char* text, size_t len, const char* pattern, size_t patter
 
 namespace {
 
-// Offsets of the occurrences that ReplaceAll replaces, in order: left to
-// right, never overlapping, and with whole set only those that start and end
-// on character boundaries.
-void CollectOccurrences(const char* text, size_t len, const CTextFinder& finder, bool whole,
-                        std::vector<size_t>& out) {
-    size_t flen = finder.Length();
-    std::vector<unsigned char> boundary;
-    if (whole) {
-        boundary.assign(len + 1, 0);
-        for (size_t i = 0; i < len; i += gbk::CharLen(text, len, i)) boundary[i] = 1;
-        boundary[len] = 1;
+// Answers whether positions that only grow start a character, walking the
+// text once.
+class CBoundaryCursor {
+public:
+    CBoundaryCursor(const char* text, size_t len) : m_text(text), m_len(len) {}
+    bool IsStart(size_t pos) {
+        while (m_at < pos) m_at += gbk::CharLen(m_text, m_len, m_at);
+        return m_at == pos;
     }
-    size_t next = 0;
-    finder.ForEach(text, len, [&](size_t at) {
-        if (at < next) return;
-        if (whole && !(boundary[at] && boundary[at + flen])) return;
-        out.push_back(at);
-        next = at + flen;
-    });
-}
+
+private:
+    const char* m_text;
+    size_t m_len;
+    size_t m_at = 0;
+};
 
 int ReplaceImpl(char* buffer, const char* find, const char* replacement, int capacity, bool whole) {
     if (!buffer || !find || !replacement) return 0;
@@ -79,18 +76,41 @@ int ReplaceImpl(char* buffer, const char* find, const char* replacement, int cap
     size_t rlen = std::strlen(replacement);
 
     CTextFinder finder(find, flen);
-    std::vector<size_t> at;
-    CollectOccurrences(buffer, len, finder, whole, at);
-    if (at.empty()) return 0;
+    if (!finder.Ready()) return 0;
 
-    size_t count = at.size();
+    // The starts of the occurrences replaced, one bit per byte: left to
+    // right, never overlapping, and with whole set only those that start and
+    // end on character boundaries.
+    unsigned char inlineBits[1024];
+    std::unique_ptr<unsigned char[]> heapBits;
+    unsigned char* bits = inlineBits;
+    size_t bitBytes = len / 8 + 1;
+    if (bitBytes > sizeof inlineBits) {
+        heapBits.reset(new (std::nothrow) unsigned char[bitBytes]);
+        if (!heapBits) return 0;
+        bits = heapBits.get();
+    }
+    std::memset(bits, 0, bitBytes);
+    size_t count = 0, next = 0;
+    CBoundaryCursor starts(buffer, len), ends(buffer, len);
+    finder.ForEach(buffer, len, [&](size_t at) {
+        if (at < next) return;
+        if (whole && !(starts.IsStart(at) && ends.IsStart(at + flen))) return;
+        bits[at / 8] |= static_cast<unsigned char>(1u << (at % 8));
+        ++count;
+        next = at + flen;
+    });
+    if (count == 0) return 0;
+
     size_t newLen = rlen >= flen ? len + (rlen - flen) * count : len - (flen - rlen) * count;
     if (capacity <= 0 || newLen >= static_cast<size_t>(capacity)) return 0;
+    auto marked = [bits](size_t i) { return (bits[i / 8] >> (i % 8)) & 1; };
 
     if (rlen <= flen) {
         // Shrinking: the write position never passes the read position.
         size_t w = 0, r = 0;
-        for (size_t p : at) {
+        for (size_t p = 0; p + flen <= len; ++p) {
+            if (!marked(p)) continue;
             std::memmove(buffer + w, buffer + r, p - r);
             w += p - r;
             std::memcpy(buffer + w, replacement, rlen);
@@ -104,13 +124,14 @@ int ReplaceImpl(char* buffer, const char* find, const char* replacement, int cap
         // Growing: fill from the end so that unread text is never overwritten.
         size_t r = len, w = newLen;
         buffer[w] = '\0';
-        for (size_t i = count; i-- > 0;) {
-            size_t tail = r - (at[i] + flen);
+        for (size_t p = len - flen + 1; p-- > 0;) {
+            if (!marked(p)) continue;
+            size_t tail = r - (p + flen);
             w -= tail;
-            std::memmove(buffer + w, buffer + at[i] + flen, tail);
+            std::memmove(buffer + w, buffer + p + flen, tail);
             w -= rlen;
             std::memcpy(buffer + w, replacement, rlen);
-            r = at[i];
+            r = p;
         }
     }
     return static_cast<int>(count);
@@ -146,6 +167,9 @@ size_t EscapeWith(const char* in, char* out, size_t outSize, Map map) {
             i += n;
         }
     }
+    // A lead byte that ends what was written would pair with whatever is
+    // written next.
+    w = WholeLength(out, w);
     out[w] = '\0';
     return w;
 }
@@ -174,6 +198,45 @@ void TrimRight(char* text) {
         i += n;
     }
     text[runStart] = '\0';
+}
+
+size_t WholeLength(const char* s, size_t len) {
+    size_t i = 0;
+    while (i < len) {
+        size_t n = gbk::CharLen(s, len, i);
+        if (n == 1 && gbk::IsLead(static_cast<unsigned char>(s[i]))) return i;
+        i += n;
+    }
+    return len;
+}
+
+namespace {
+
+// Bytes 0x81-0xFE can be lead or trail bytes; any other byte ends a
+// character, so the byte behind it starts one.
+bool LeadRange(char c) { return gbk::IsLead(static_cast<unsigned char>(c)); }
+
+}  // namespace
+
+size_t FindSingleByte(const char* s, size_t len, size_t from, char c) {
+    while (from < len) {
+        const void* hit = std::memchr(s + from, c, len - from);
+        if (!hit) return CTextFinder::npos;
+        size_t at = static_cast<size_t>(static_cast<const char*>(hit) - s);
+        // The run of lead-range bytes before it pairs up from its start: an
+        // odd run leaves the last of them a lead byte whose trail this is.
+        size_t run = at;
+        while (run > from && LeadRange(s[run - 1])) --run;
+        if ((at - run) % 2 == 0) return at;
+        from = at + 1;
+    }
+    return CTextFinder::npos;
+}
+
+size_t CharStartAtOrBefore(const char* s, size_t pos) {
+    size_t run = pos;
+    while (run > 0 && LeadRange(s[run - 1])) --run;
+    return (pos - run) % 2 == 0 ? pos : pos - 1;
 }
 
 BOOL StrEqual(const std::string& a, const std::string& b) { return a == b ? 1 : 0; }

@@ -5,13 +5,14 @@
 #include "WinTypes.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 // Replaces every occurrence of find in buffer, left to right, never
 // overlapping, when the result fits in capacity bytes with its terminator.
 // Returns the number replaced; 0 leaves the buffer unchanged.  An empty find
-// changes nothing.
+// changes nothing.  Memory short is answered like a result that would not
+// fit: 0, nothing thrown.
 int ReplaceAll(char* buffer, const char* find, const char* replacement, int capacity);
 
 // As ReplaceAll, but an occurrence counts only where it starts and ends on a
@@ -27,12 +28,26 @@ BOOL StrEqual(const std::string& a, const std::string& b);
 
 // Copies in to out with "<" as "&lt;" and ">" as "&gt;", stopping before the
 // first character whose escaped form would not fit in outSize bytes with the
-// terminator.  Returns the length written.
+// terminator.  A lead byte that ends the text is dropped, so that what is
+// written never ends inside a character.  Returns the length written.
 size_t EscapeAngles(const char* in, char* out, size_t outSize);
 
 // As EscapeAngles, but also "&", the double and the single quote, for text
 // put into HTML elements and quoted attributes.
 size_t EscapeHtml(const char* in, char* out, size_t outSize);
+
+// Length of s[0, len) without a lead byte that ends it alone: the longest
+// prefix made of whole characters.
+size_t WholeLength(const char* s, size_t len);
+
+// Offset of the next byte c (below 0x81) in s[from, len) that is a character
+// of its own, not the trail byte of a double-byte one, or CTextFinder::npos;
+// from must start a character.
+size_t FindSingleByte(const char* s, size_t len, size_t from, char c);
+
+// The start of the character that holds byte pos of s (pos itself when it
+// starts one).
+size_t CharStartAtOrBefore(const char* s, size_t pos);
 
 // Linear-time substring search (Knuth-Morris-Pratt): hostile text and
 // patterns cost at most a few steps per byte.
@@ -44,6 +59,10 @@ public:
 
     static constexpr size_t npos = static_cast<size_t>(-1);
 
+    // False when memory was short for a long pattern's table: such a finder
+    // finds nothing.
+    bool Ready() const { return m_fail != nullptr; }
+
     // Offset of the first occurrence in text[from, len), or npos.  An empty
     // pattern is found at from.
     size_t Find(const char* text, size_t len, size_t from = 0) const;
@@ -53,6 +72,7 @@ public:
     // included, in order, in one pass.  A non-empty pattern only.
     template <typename F>
     void ForEach(const char* text, size_t len, F f) const {
+        if (!m_fail) return;
         const char* p = m_pattern;
         const unsigned* fail = m_fail;
         const size_t m = m_len;
@@ -75,7 +95,7 @@ private:
     // fail[i]: length of the longest proper border of pattern[0..i].
     const unsigned* m_fail;
     unsigned m_inline[kInline];
-    std::vector<unsigned> m_heap;
+    std::unique_ptr<unsigned[]> m_heap;
 };
 
 // Offset of pattern in text, or CTextFinder::npos.

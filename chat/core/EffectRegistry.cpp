@@ -19,13 +19,26 @@ CEffectRegistry g_effectRegistry;
 
 namespace {
 
+// The decorations' tag names as GBK bytes, so that every build reads the
+// same names from a line as the Windows build does.
+const char kTagLink[] = "\xB3\xAC\xC1\xB4\xBD\xD3";  // 超链接
+const char kTagScroll[] = "\xB9\xF6\xB6\xAF";  // 滚动
+const char kTagFly[] = "\xB7\xC9\xCE\xE8";  // 飞舞
+const char kTagUpDown[] = "\xC9\xCF\xCF\xC2";  // 上下
+const char kTagReflection[] = "\xB5\xB9\xD3\xB0";  // 倒影
+const char kTagFlame[] = "\xBB\xF0\xD1\xE6";  // 火焰
+const char kTagWeathered[] = "\xB7\xE7\xBB\xAF";  // 风化
+const char kTagCarved[] = "\xB5\xF1\xBF\xCC";  // 雕刻
+const char kTagMirrored[] = "\xB7\xB4\xD7\xAA";  // 反转
+const char kTagUpsideDown[] = "\xB5\xB9\xD7\xAA";  // 倒转
+const char kTagWave[] = "\xC7\xFA\xCF\xDF";  // 曲线
+
 const size_t npos = static_cast<size_t>(-1);
 
-size_t FindByte(const char* text, size_t len, size_t from, char c) {
-    if (from >= len) return npos;
-    const void* p = std::memchr(text + from, c, len - from);
-    return p ? static_cast<size_t>(static_cast<const char*>(p) - text) : npos;
-}
+// Markup bytes count only where they stand as characters of their own: a
+// bracket or an equals sign that is the trail byte of a double-byte
+// character is text.
+size_t FindByte(const char* text, size_t len, size_t from, char c) { return FindSingleByte(text, len, from, c); }
 
 // The next occurrence of one byte at or after a position that only grows:
 // the text behind it does not change, so the answer is kept until passed.
@@ -95,26 +108,26 @@ void CEffectRegistry::RegisterEffects() {
         new CColorEffect("color", 6),
         new CWrapEffect("size", FALSE, 5, TRUE, "<font style='font-size:9pt'>", "</font>"),
         new CImageEffect("img", 7),
-        new CWrapEffect("滚动", TRUE, 10, FALSE, "<marquee height = 20>", "</marquee>"),
-        new CWrapEffect("飞舞", TRUE, 11, FALSE, kMarqueeFly, "</marquee></marquee>"),
-        new CWrapEffect("上下", TRUE, 12, FALSE, "<marquee direction=up behavior=alternate height=50>",
+        new CWrapEffect(kTagScroll, TRUE, 10, FALSE, "<marquee height = 20>", "</marquee>"),
+        new CWrapEffect(kTagFly, TRUE, 11, FALSE, kMarqueeFly, "</marquee></marquee>"),
+        new CWrapEffect(kTagUpDown, TRUE, 12, FALSE, "<marquee direction=up behavior=alternate height=50>",
                         "</marquee>"),
         new CBreakEffect("br", 9),
-        new CLinkEffect("超链接", 8),
+        new CLinkEffect(kTagLink, 8),
         new CEmotionEffect("emotion", 1),
-        new CWrapEffect("倒影", TRUE, 13, FALSE,
+        new CWrapEffect(kTagReflection, TRUE, 13, FALSE,
                         "<font style='FILTER: dropshadow(Color=#aaaa00,offx=4,offy=4); HEIGHT: 0px;'>", "</font>"),
-        new CWrapEffect("火焰", TRUE, 14, FALSE,
+        new CWrapEffect(kTagFlame, TRUE, 14, FALSE,
                         "<font style='FILTER: glow(Color=#ffaaaa,Strength=3); HEIGHT: 0px;'>", "</font>"),
-        new CWrapEffect("风化", TRUE, 15, FALSE,
+        new CWrapEffect(kTagWeathered, TRUE, 15, FALSE,
                         "<font style='FILTER: shadow(Color=#aaaaff,direction=120); HEIGHT: 0px;'>", "</font>"),
-        new CWrapEffect("雕刻", TRUE, 16, FALSE,
+        new CWrapEffect(kTagCarved, TRUE, 16, FALSE,
                         "<span style='background:#cccccc'><font style='FILTER: "
                         "dropshadow(Color=#ffffff,offx=1,offy=1); HEIGHT: 0px;'>",
                         "</font></span>"),
-        new CWrapEffect("反转", TRUE, 17, FALSE, "<font style='FILTER: fliph; HEIGHT: 0px;'>", "</font>"),
-        new CWrapEffect("倒转", TRUE, 18, FALSE, "<font style='FILTER: flipv; HEIGHT: 0px;'>", "</font>"),
-        new CWrapEffect("曲线", TRUE, 19, FALSE, "<font style='FILTER: wave(strength=3); HEIGHT: 0px;'>",
+        new CWrapEffect(kTagMirrored, TRUE, 17, FALSE, "<font style='FILTER: fliph; HEIGHT: 0px;'>", "</font>"),
+        new CWrapEffect(kTagUpsideDown, TRUE, 18, FALSE, "<font style='FILTER: flipv; HEIGHT: 0px;'>", "</font>"),
+        new CWrapEffect(kTagWave, TRUE, 19, FALSE, "<font style='FILTER: wave(strength=3); HEIGHT: 0px;'>",
                         "</font>"),
         new CFlashEffect("FLASH", 20),
     };
@@ -186,10 +199,10 @@ void CEffectRegistry::StripDisallowedTags(char* text, const ChatRights* rights, 
         if (codeLen > MARKUP_CODE_MAX) return;
         if (IsEffectAllowed(code.EffectName(), rights)) continue;
         std::string codeText(text + open, codeLen);
-        if (ReplaceAll(text, codeText.c_str(), "", capacity) == 0) continue;
+        if (ReplaceAllWhole(text, codeText.c_str(), "", capacity) == 0) continue;
         // The removal may have joined text into a new code: read again from
-        // a code's length before.
-        pos = pos > codeLen ? pos - codeLen : 0;
+        // a code's length before, at the start of a character.
+        pos = CharStartAtOrBefore(text, pos > codeLen ? pos - codeLen : 0);
     }
 }
 
@@ -260,7 +273,8 @@ void CEffectRegistry::Decode(char* text, const ChatRights* rights, int capacity)
         size_t innerStart = 1 + o.rawLen + 1;
         if (o.hasParam) {
             size_t eqAt = 1 + o.rawLen;
-            size_t pe = segment.find(']', eqAt + 1);
+            size_t pe = FindByte(segment.data(), segment.size(), eqAt + 1, ']');
+            if (pe == npos) continue;
             if (pe - (eqAt + 1) > MARKUP_PARAM_MAX) break;
             param.assign(segment, eqAt + 1, pe - (eqAt + 1));
             innerStart = pe + 1;

@@ -29,6 +29,18 @@ TEST(HtmlOracle, Table) {
         {"<font color=red color=blue>", false},
         {"<!-- x -->", false},
         {"</b x>", false},
+        // A lead byte pairs with whatever follows it.
+        {"<b>\xB0\xA1</b>\xB0\xA1", true},
+        {"<b>\xB0\xB0\xB0\xB0</b>", true},
+        {"<b>x\xB0</b>", false},
+        {"<b>\xB0\xB0\xB0</b>", false},
+        {"<a href='http://a\xB0' target=_blank>go</a>", false},
+        {"<font color=\"red\xFE\">x</font>", false},
+        {"<b>x\xB0>", false},
+        {"x\x81", false},
+        {"x\xFF<b>\x80<b>", true},
+        {"\xB0&lt;", true},
+        {"it\xB0's text", true},
     };
     for (const Case& c : cases) EXPECT_EQ(JudgeChatHtml(c.html), c.ok) << c.html;
 }

@@ -6,7 +6,9 @@
 #include "ChatString.h"
 #include "ClientTestSupport.h"
 #include "EffectRegistry.h"
+#include "GbkText.h"
 #include "HtmlOracle.h"
+#include "LoneLeadLines.h"
 #include "PacketBytes.h"
 
 namespace {
@@ -98,6 +100,32 @@ TEST_F(ManagerTest, LineBreaksAndHiddenSenders) {
     Receive(Packet(CHAT_MSG, 7, -1, {}, "x"));
     Receive(Packet(CHAT_ACTION, 7, -1, {}, "x"));
     EXPECT_EQ(view.lines.size(), before);
+}
+
+TEST_F(ManagerTest, OnlyLinesOfOthersPopThePrivateWindowUp) {
+    Local();
+    sink.users[9] = {"me", 1009};  // another user of the local user's name
+    struct Case {
+        int type;
+        int from;
+        bool pops;
+    } cases[] = {
+        {CHAT_MSG, 3, false},   {CHAT_ACTION, 3, false}, {CHAT_NOTICE, 3, false},
+        {CHAT_MSG, 7, true},    {CHAT_ACTION, 7, true},  {CHAT_NOTICE, 7, true},
+        {CHAT_MSG, 9, true},
+    };
+    int peer = 20;
+    for (const Case& c : cases) {
+        ++peer;
+        Receive(Packet(c.type, c.from, -1, {3, peer}, "hi"));
+        bool existed;
+        CChatChannel* channel = Find(manager, {3, peer}, &existed);
+        ASSERT_TRUE(existed);
+        CFakePrivateWindow* w = windows.WindowOf(channel);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->lines.size(), 1u);
+        EXPECT_EQ(w->shows, c.pops ? 1 : 0) << "type " << c.type << " from " << c.from;
+    }
 }
 
 TEST_F(ManagerTest, PrivateChannelsByMemberSet) {
@@ -271,24 +299,32 @@ TEST_F(ManagerTest, NamesWithMarkupCharactersAreEscaped) {
 }
 
 // Hostile lines through the policy server, its HTML handed on in packets
-// with hostile names: every line shown must be the library's own HTML.
+// with hostile names and shown with hostile data folders: every line shown
+// must be the library's own HTML.
 TEST_F(ManagerTest, InjectionTable) {
-    const std::string lines[] = {
+    std::vector<std::string> lines = {
         "<script>alert(1)</script>",
         "[color=red onmouseover=alert(1)]x[/color]",
         "[color=#ff0000' onclick='x]y[/color]",
-        "[超链接=javascript:alert(1)]go[/超链接]",
-        "[超链接=x' onmouseover='alert(1)]go[/超链接]",
+        Gbk("[超链接=javascript:alert(1)]go[/超链接]"),
+        Gbk("[超链接=x' onmouseover='alert(1)]go[/超链接]"),
         "[img]x' onerror='alert(1)[/img]",
         "[img]javascript:alert(1)[/img]",
+        "[img]3.gif[/img] [emotion=/x]hi[/emotion]",
         "[FLASH]javascript:alert(1)[/FLASH]",
         "\x81<img src=x onerror=alert(1)>",
         "[b][i]<b>[/i][/b]",
         "&sfst;b&sfed;<i>",
         "[emotion=/hug <b>][size=2][color = '#ffff00']me[/color][/size][/emotion]",
         "%local_directory%' onerror='x",
+        "x %local_directory%",
     };
-    const char* const names[] = {"<script>", "a' onclick='x", "\"><img src=x>", "\x81<b>", "%local_directory%"};
+    for (const std::string& line : LoneLeadLines()) lines.push_back(line);
+    // A user name in a profile path may hold a quote; a folder may end in a
+    // lead byte.
+    const char* const folders[] = {"D", "C:\\Users\\O'Brien\\Chat", "C:\\a\"b<c>&d", "C:\\\xB0"};
+    const std::string names[] = {"<script>", "a' onclick='x", "\"><img src=x>", "\x81<b>", "%local_directory%",
+                                 "ab" + std::string(40, '\xB0'), "\xB0"};
     CRecordingServerSink serverSink;
     CChatServer server(&serverSink, nullptr);
     AddUserWithAllRights(server, 1, 7, "u");
@@ -297,20 +333,28 @@ TEST_F(ManagerTest, InjectionTable) {
 
     Local(3, "<me>");
     pub = manager->CreatePublicChannel(&view);
-    int packets = 0;
+    std::vector<std::string> delivered;
     for (const std::string& line : lines) {
         env.clock.Advance(11000);
         server.OnRecvChatMsg(1, &room, line.c_str(), static_cast<int>(line.size() + 1));
         for (const auto& call : serverSink.Take()) {
             ASSERT_EQ(call.kind, CRecordingServerSink::MSG) << line;
-            for (const char* name : names) {
+            delivered.push_back(call.text);
+        }
+    }
+    ASSERT_EQ(delivered.size(), lines.size());
+    int packets = 0;
+    for (const char* folder : folders) {
+        SetChatDataDir(folder);
+        for (size_t k = 0; k < lines.size(); ++k) {
+            for (const std::string& name : names) {
                 sink.users[7] = {name, 1007};
                 sink.users[8] = {name, 1008};
-                Receive(Packet(CHAT_MSG, 7, -1, {}, call.text));
-                Receive(Packet(CHAT_MSG, 7, 8, {}, call.text));
-                Receive(Packet(CHAT_MSG, 7, -1, {3, 7}, call.text));
-                Receive(Packet(CHAT_ACTION, 7, -1, {}, call.text));
-                Receive(Packet(CHAT_NOTICE, 0, -1, {3, 7}, line));
+                Receive(Packet(CHAT_MSG, 7, -1, {}, delivered[k]));
+                Receive(Packet(CHAT_MSG, 7, 8, {}, delivered[k]));
+                Receive(Packet(CHAT_MSG, 7, -1, {3, 7}, delivered[k]));
+                Receive(Packet(CHAT_ACTION, 7, -1, {}, delivered[k]));
+                Receive(Packet(CHAT_NOTICE, 0, -1, {3, 7}, lines[k]));
                 packets += 5;
             }
         }
@@ -319,11 +363,20 @@ TEST_F(ManagerTest, InjectionTable) {
     for (const auto& l : view.lines) shown.push_back(l.html);
     for (CFakePrivateWindow* w : windows.windows) shown.insert(shown.end(), w->lines.begin(), w->lines.end());
     EXPECT_EQ(static_cast<int>(shown.size()), packets);
-    EXPECT_EQ(packets, 5 * 5 * static_cast<int>(sizeof lines / sizeof lines[0]));
+    EXPECT_EQ(packets, 5 * 7 * 4 * static_cast<int>(lines.size()));
     for (const std::string& html : shown) {
         std::string why;
         EXPECT_TRUE(JudgeChatHtml(html, &why)) << html << ": " << why;
     }
+}
+
+// The data folder reaches the picture addresses escaped for them.
+TEST_F(ManagerTest, DataFolderIsEscapedWhereItGoes) {
+    SetChatDataDir("C:\\O'Brien & <Co>");
+    Local();
+    pub = manager->CreatePublicChannel(&view);
+    Receive(Packet(CHAT_HTML, 0, -1, {}, "<img src='file://%local_directory%/images/1.gif'>"));
+    EXPECT_EQ(view.lines.back().html, "<img src='file://C:\\O&#39;Brien &amp; &lt;Co&gt;/images/1.gif'>");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ChatString.h"
 #include "ChatFakes.h"
 #include "EffectRegistry.h"
+#include "GbkText.h"
 #include "HtmlOracle.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,11 @@ TEST(Markup, DecodeTable) {
         {"picture", "[img]3.gif[/img]", kAll, "<img src='file://%local_directory%/images/3.gif'>"},
         {"upper-case name is no code", "[B]x[/B]", kAll, "[B]x[/B]"},
         {"blank before the bracket", "[b ]x[/b ]", kAll, "<b>x</b>"},
-        {"link without scheme", "[超链接=a b c]go[/超链接]", kAll, "<a href='http://abc' target=_blank>go</a>"},
-        {"link with scheme", "[超链接=http://x.cn]go[/超链接]", kAll,
+        {"link without scheme", Gbk("[超链接=a b c]go[/超链接]"), kAll, "<a href='http://abc' target=_blank>go</a>"},
+        {"link with scheme", Gbk("[超链接=http://x.cn]go[/超链接]"), kAll,
          "<a href='http://x.cn' target=_blank>go</a>"},
         {"flash is not rendered", "[FLASH]m.swf[/FLASH]", kAll, "[FLASH]m.swf[/FLASH]"},
-        {"marquee", "[滚动]t[/滚动]", kAll, "<marquee height = 20>t</marquee>"},
+        {"marquee", Gbk("[滚动]t[/滚动]"), kAll, "<marquee height = 20>t</marquee>"},
         {"action line colours", "[color = '#ffff00']me[/color]", kAll, "<font color=#ffff00>me</font>"},
         {"colour name", "[color=red]x[/color]", kAll, "<font color=red>x</font>"},
         {"emotion", "[emotion=/hug tom][size=2]s[/size][/emotion]", kAll,
@@ -72,6 +73,29 @@ TEST(Markup, DecodeTable) {
         {"nothing to do", "plain text", kAll, "plain text"},
     };
     for (const Case& c : cases) EXPECT_EQ(Decoded(c.in, c.rights), c.want) << c.name;
+}
+
+// A byte pair is one character: only brackets and equals signs that stand as
+// characters of their own are markup.
+TEST(Markup, DecodeStepsOverDoubleByteCharacters) {
+    const std::string link = Gbk("超链接");
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string want;
+    } cases[] = {
+        {"whole character inside a pair", "[b]\xB0\xA1[/b]", "<b>\xB0\xA1</b>"},
+        {"closing bracket is a trail byte", "[b]x\xB0[/b]", "[b]x\xB0[/b]"},
+        {"opening bracket is a trail byte", "\xB0[b]x[/b]", "\xB0[b]x[/b]"},
+        {"two lead bytes pair up before the code", "\xB0\xB0[b]x[/b]", "\xB0\xB0<b>x</b>"},
+        {"trail bracket inside a name", "[b\xB0]x[/b\xB0]", "[b\xB0]x[/b\xB0]"},
+        {"equals sign is a trail byte", "[" + link + "\xB0=a]go[/" + link + "]", "[" + link + "\xB0=a]go[/" + link + "]"},
+        {"parameter's bracket is a trail byte", "[color=red\xB0]x[/color]", "[color=red\xB0]x[/color]"},
+        {"blank that is a trail byte stays in the address", "[" + link + "=a\xB0 b]go[/" + link + "]",
+         "<a href='http://a\xB0 b' target=_blank>go</a>"},
+        {"typed bracket after a lead byte", "x\xB0&sfst;", "x\xB0["},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Decoded(c.in), c.want) << c.name;
 }
 
 TEST(Markup, DecodeReplacesOnlyTheMatchedPair) {
@@ -108,7 +132,7 @@ TEST(Markup, DecodePictureNameKeepsOnlyPlainBytesAfterItsLastSlash) {
 }
 
 TEST(Markup, DecodeLinkAddressStaysInsideItsAttribute) {
-    std::string html = Decoded("[超链接=x' onclick='alert(1)]go[/超链接]");
+    std::string html = Decoded(Gbk("[超链接=x' onclick='alert(1)]go[/超链接]"));
     EXPECT_EQ(html, "<a href='http://x&#39;onclick=&#39;alert(1)' target=_blank>go</a>");
     EXPECT_TRUE(JudgeChatHtml(html));
 }
@@ -149,6 +173,10 @@ TEST(Markup, StripTable) {
         {"[foo]a[foo]b", kAll, "ab"},
         {"[size=9][color=#ff0000]a[/color][/size]", Rights(Bit(5)), "[size=9]a[/size]"},
         {"[[i]b]x", Rights(0), "x"},  // removing [i] joins "[b]", which is read again
+        // A bracket that is a trail byte opens no code, and a removal stops
+        // only at a character's start.
+        {"\xB0[i]x[i]", Rights(0), "\xB0[i]x"},
+        {"\xB0[[i]i]x", Rights(0), "\xB0[i]x"},
         {"no codes", Rights(0), "no codes"},
     };
     for (const Case& c : cases) EXPECT_EQ(Stripped(c.in, c.rights), c.want) << c.in;
@@ -181,25 +209,28 @@ TEST(Markup, RegistrationOrderAndDecorations) {
         names.push_back(e->GetName(name, sizeof name));
         if (e->IsDecoration()) decorations.push_back(name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"i", "u", "b", "color", "size", "img", "滚动", "飞舞", "上下", "br",
-                                               "超链接", "emotion", "倒影", "火焰", "风化", "雕刻", "反转", "倒转",
-                                               "曲线", "FLASH"}));
-    EXPECT_EQ(decorations, (std::vector<std::string>{"滚动", "飞舞", "上下", "超链接", "倒影", "火焰", "风化", "雕刻",
-                                                     "反转", "倒转", "曲线", "FLASH"}));
+    std::vector<std::string> wantNames, wantDecorations;
+    for (const char* n : {"i", "u", "b", "color", "size", "img", "滚动", "飞舞", "上下", "br", "超链接", "emotion",
+                          "倒影", "火焰", "风化", "雕刻", "反转", "倒转", "曲线", "FLASH"})
+        wantNames.push_back(Gbk(n));
+    for (const char* n : {"滚动", "飞舞", "上下", "超链接", "倒影", "火焰", "风化", "雕刻", "反转", "倒转", "曲线", "FLASH"})
+        wantDecorations.push_back(Gbk(n));
+    EXPECT_EQ(names, wantNames);
+    EXPECT_EQ(decorations, wantDecorations);
 }
 
 TEST(Markup, ToCode) {
     CChatEffect *scroll = nullptr, *bold = nullptr, *link = nullptr;
-    ASSERT_TRUE(g_effectRegistry.FindEffect("滚动", &scroll));
+    ASSERT_TRUE(g_effectRegistry.FindEffect(Gbk("滚动").c_str(), &scroll));
     ASSERT_TRUE(g_effectRegistry.FindEffect("b", &bold));
-    ASSERT_TRUE(g_effectRegistry.FindEffect("超链接", &link));
+    ASSERT_TRUE(g_effectRegistry.FindEffect(Gbk("超链接").c_str(), &link));
     char out[64];
     scroll->ToCode(out, nullptr, "text", sizeof out);
-    EXPECT_STREQ(out, "[滚动]text[/滚动]");
+    EXPECT_EQ(out, Gbk("[滚动]text[/滚动]"));
     bold->ToCode(out, "x", "text", sizeof out);
     EXPECT_STREQ(out, "text");
     link->ToCode(out, "abc", "go", sizeof out);
-    EXPECT_STREQ(out, "[超链接 =abc]go[/超链接]");
+    EXPECT_EQ(out, Gbk("[超链接 =abc]go[/超链接]"));
 }
 
 TEST(Markup, RenderNeverCutsHtml) {
@@ -212,6 +243,33 @@ TEST(Markup, RenderNeverCutsHtml) {
     EXPECT_TRUE(colour->Render(out, "#ff0000", "y", sizeof out));
     EXPECT_STREQ(out, "<font color=#ff0000>y</font>");
     EXPECT_FALSE(colour->Render(nullptr, "#ff0000", "y", sizeof out));
+}
+
+// Every effect writes its text and attribute values as whole characters: a
+// lead byte at their end would pair with the template's next byte.
+TEST(Markup, RenderWritesWholeCharacters) {
+    MYPOSITION pos = g_effectRegistry.GetFirstPosition();
+    CChatEffect* e = nullptr;
+    int rendered = 0;
+    while (pos && g_effectRegistry.GetNextEffect(pos, &e)) {
+        char name[32];
+        e->GetName(name, sizeof name);
+        for (const char* param : {"red\xB0", "a \xB0", "#ff0000"}) {
+            for (const char* text : {"x\xB0", "\xB0", "\xB0\xA1\xB0"}) {
+                char out[1024];
+                if (!e->Render(out, param, text, sizeof out)) continue;
+                ++rendered;
+                std::string why;
+                EXPECT_TRUE(JudgeChatHtml(out, &why)) << name << " " << param << ": " << out << " " << why;
+            }
+        }
+    }
+    EXPECT_GE(rendered, 19 * 3);
+    CChatEffect* bold = nullptr;
+    ASSERT_TRUE(g_effectRegistry.FindEffect("b", &bold));
+    char out[64];
+    ASSERT_TRUE(bold->Render(out, "", "\xB0\xA1\xB0", sizeof out));
+    EXPECT_STREQ(out, "<b>\xB0\xA1</b>");
 }
 
 TEST(Markup, ClientEncodingTable) {
@@ -253,15 +311,15 @@ TEST(Markup, ClientEncodingCutsTheTextSoThatEverythingStaysEscaped) {
 }
 
 TEST(Markup, EncodedLinesDecodeToSafeHtml) {
-    const char* const typed[] = {
+    const std::string typed[] = {
         "<script>alert(1)</script>",
         "[color=red onmouseover=alert(1)]x[/color]",
         "&ctstcolor=red onmouseover=x&ctedy&ctst/color&cted",
-        "&ctst超链接=javascript:alert(1)&ctedgo&ctst/超链接&cted",
+        Gbk("&ctst超链接=javascript:alert(1)&ctedgo&ctst/超链接&cted"),
         "&ctstimg&cted\"><script>&ctst/img&cted",
         "\x81<img src=x onerror=alert(1)>",
     };
-    for (const char* t : typed) {
+    for (const std::string& t : typed) {
         std::string line = Encoded(t);
         // The server escapes angle brackets of what arrives, then decodes.
         char escaped[1064];

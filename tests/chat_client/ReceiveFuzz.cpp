@@ -41,8 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CFakeWindowFactory windows;
     CFakeChannelSink sink;
     CFakeChatView view;
-    SetChatDataDir("C:\\data");
-    CChatChannelManager* manager = new CChatChannelManager(&sink, "C:\\data");
+    // Data folders whose names hold quotes and markup characters, or end in
+    // a lead byte.
+    static const char* const kFolders[] = {"C:\\data", "C:\\Users\\O'Brien & \"Co\" <x>\\Chat", "C:\\\xB0"};
+    const char* folder = kFolders[(data[0] >> 1) % 3];
+    SetChatDataDir(folder);
+    CChatChannelManager* manager = new CChatChannelManager(&sink, folder);
     std::vector<BYTE> info(80, 0xFF);
     manager->SetLocalUser(3, "me", info.data(), 1);
     manager->CreatePublicChannel(&view);

@@ -4,14 +4,17 @@
 #include "ChatFakes.h"
 #include "ChatServerFakes.h"
 #include "ChatServerWorkload.h"
+#include "GbkText.h"
 #include "HtmlOracle.h"
+#include "LoneLeadLines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(ChatServerInjection, DeliveredHtmlIsOnlyTheEffectsOwn) {
-    const std::string hostile[] = {
+    std::vector<std::string> hostile = {
         "<script>alert(1)</script>",
         "<img src=x onerror=alert(1)>",
         "[b]<img src=x onerror=alert(1)>[/b]",
@@ -19,11 +22,11 @@ TEST(ChatServerInjection, DeliveredHtmlIsOnlyTheEffectsOwn) {
         "[color=#ff0000' onclick='alert(1)]x[/color]",
         "[color=\"><script>alert(1)</script>]x[/color]",
         "[color=expression(alert(1))]x[/color]",
-        "[超链接=javascript:alert(1)]go[/超链接]",
-        "[超链接= j a v a s c r i p t :alert(1)]go[/超链接]",
-        "[超链接=x' onmouseover='alert(1)]go[/超链接]",
-        "[超链接=http://x\" onmouseover=\"alert(1)]go[/超链接]",
-        "[超链接=http://x]<b onclick=alert(1)>go</b>[/超链接]",
+        Gbk("[超链接=javascript:alert(1)]go[/超链接]"),
+        Gbk("[超链接= j a v a s c r i p t :alert(1)]go[/超链接]"),
+        Gbk("[超链接=x' onmouseover='alert(1)]go[/超链接]"),
+        Gbk("[超链接=http://x\" onmouseover=\"alert(1)]go[/超链接]"),
+        Gbk("[超链接=http://x]<b onclick=alert(1)>go</b>[/超链接]"),
         "[img]../../x' onerror='alert(1).gif[/img]",
         "[img]a\\b\\c'\"onerror=alert(1)[/img]",
         "[img]javascript:alert(1)[/img]",
@@ -31,7 +34,7 @@ TEST(ChatServerInjection, DeliveredHtmlIsOnlyTheEffectsOwn) {
         "[size=9' style='x:expression(alert(1))]x[/size]",
         "[FLASH]javascript:alert(1)[/FLASH]",
         "[FLASH]x' onload='alert(1)[/FLASH]",
-        "[滚动]<marquee onstart=alert(1)>[/滚动]",
+        Gbk("[滚动]<marquee onstart=alert(1)>[/滚动]"),
         "&sfst;b&sfed;<x>&sfst;/b&sfed;",
         "&lt;script&gt;",
         "\xB0<script>alert(1)</script>",
@@ -43,6 +46,7 @@ TEST(ChatServerInjection, DeliveredHtmlIsOnlyTheEffectsOwn) {
         "[br]<script>[/br][br]x[/br]",
         "[i]a[/i][i]a[/i]<i onclick=x>",
     };
+    for (const std::string& line : LoneLeadLines()) hostile.push_back(line);
     CChatTestEnv env;
     CRecordingServerSink sink;
     CChatServer server(&sink, nullptr);
@@ -65,5 +69,5 @@ TEST(ChatServerInjection, DeliveredHtmlIsOnlyTheEffectsOwn) {
         }
     }
     // Every line was judged and delivered, not refused.
-    EXPECT_EQ(delivered, 2 * static_cast<int>(sizeof hostile / sizeof hostile[0]));
+    EXPECT_EQ(delivered, 2 * static_cast<int>(hostile.size()));
 }

@@ -99,6 +99,27 @@ TEST(MessageHistory, EleventhLineLeavesSix) {
     EXPECT_EQ(std::strlen(h.lines[6].text), 998u);
 }
 
+// A user's own lines are compared whole, as judged, though only 999 bytes of
+// each are stored.
+TEST(MessageHistory, UserLinesCompareAsJudged) {
+    CUserHistory h;
+    h.count = 0;
+    std::string head;
+    for (int i = 0; i < 499; ++i) head += "\xB0\xA1";   // 998 bytes: byte 999 starts a character
+    const std::string a = head + "\xB0\xA1" + std::string(62, 'a');  // 1062 bytes
+    const std::string b = head + "\xB0\xA1" + std::string(62, 'b');
+    h.PushJudgedLine(1, a.c_str());
+    EXPECT_EQ(std::strlen(h.lines[0].text), 998u);
+    EXPECT_TRUE(h.JudgedEqual(0, a.c_str()));
+    EXPECT_FALSE(h.JudgedEqual(0, b.c_str()));
+    EXPECT_FALSE(h.JudgedEqual(0, head.c_str()));
+    EXPECT_FALSE(h.JudgedEqual(0, (a + "x").c_str()));
+    // The tails move with their lines when the eleventh arrives.
+    for (int i = 2; i <= 11; ++i) h.PushJudgedLine(i, (i % 2 ? a : b).c_str());
+    ASSERT_EQ(h.count, 6);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(h.JudgedEqual(i, (h.lines[i].time % 2 ? a : b).c_str())) << i;
+}
+
 TEST_F(ChatServerTest, ConstructionIsLogged) {
     CChatServer other(&sink, nullptr);
     EXPECT_TRUE(env.log.Logged("CChatServer::CChatServer()"));
@@ -342,6 +363,31 @@ TEST_F(ChatServerTest, RepeatsAndGaps) {
     EXPECT_TRUE(Delivered(Say(2, "fast private", false)));
 }
 
+// Two long lines that differ only beyond the 999 stored bytes are no
+// repeat; the same line again is.  The lines are sent at moments when the
+// similarity test's pattern reaches beyond byte 999, so that it cannot find
+// one line in the other's stored bytes.
+TEST_F(ChatServerTest, RepeatsCompareWholeLines) {
+    Add(1, 100, 1, 5);
+    const std::string head = Line(1, 999);
+    const std::string a = head + std::string(64, 'a'), b = head + std::string(64, 'b');
+    auto patternBeyondTheSharedBytes = [this] {
+        for (;;) {
+            env.clock.Advance(11000);
+            CChatRandom r(env.clock.now);
+            const size_t third = 1063 / 3;
+            if (2 * (r.Next() % third) + third - 1 > 999) return;
+        }
+    };
+    Say(1, a);
+    patternBeyondTheSharedBytes();
+    EXPECT_TRUE(Delivered(Say(1, b)));
+    patternBeyondTheSharedBytes();
+    EXPECT_TRUE(OnlyNotice(Say(1, a), "请不要重复发言!"));  // the line before the previous one
+    patternBeyondTheSharedBytes();
+    EXPECT_TRUE(OnlyNotice(Say(1, a), "请不要重复发言!"));  // the previous one
+}
+
 TEST_F(ChatServerTest, OwnHistoryKicksAndBans) {
     // The user's first line is in its own history only, so its own history
     // runs one line ahead of the machine's: old lines can fall out of the
@@ -447,6 +493,38 @@ TEST_F(ChatServerTest, SixthSimilarLineGivesTwoNoticesZeroTargetFirst) {
     EXPECT_EQ(server->GetTableSizes().kickIds, 1);
 }
 
+// A host may write into the target it is handed: the similarity kick's
+// public target is a zeroed buffer of the server's, every time.
+TEST_F(ChatServerTest, HostMayWriteIntoTheSimilarityKicksTarget) {
+    class CScribblingSink : public CRecordingServerSink {
+    public:
+        const ChatTarget* own = nullptr;
+        int SendNotice(DWORD key, const char* text, const ChatTarget* target) override {
+            CRecordingServerSink::SendNotice(key, text, target);
+            if (target != own) std::memset(const_cast<ChatTarget*>(target), 0x5A, 1024);
+            return 1;
+        }
+    } scribbler;
+    scribbler.own = &publicTarget;
+    server.reset(new CChatServer(&scribbler, nullptr));
+    Add(1, 100, 1, 5);
+    server->OnRecvChatMsg(1, &publicTarget, "first", 6);
+    int kicks = 0;
+    // The first of these lines is the one the others are similar to.
+    for (int i = 0; i <= 12; ++i) {
+        env.clock.Advance(11000);
+        std::string line = SimilarLine(4, i);
+        server->OnRecvChatMsg(1, &publicTarget, line.c_str(), static_cast<int>(line.size() + 1));
+        for (const Call& c : scribbler.Take()) {
+            if (c.kind != CRecordingServerSink::NOTICE || c.target == &publicTarget) continue;
+            EXPECT_EQ(c.text, "鉴于您的话影响视听,所以暂时请出本聊天室!");
+            EXPECT_EQ(c.targetKind, 0) << i;
+            ++kicks;
+        }
+    }
+    EXPECT_EQ(kicks, 2);  // the sixth and the twelfth similar line
+}
+
 TEST_F(ChatServerTest, RateWindowABansTheAddressAtTwentyFiveLongLines) {
     Add(1, 100, 0x0A000009, 5);
     Say(1, Line(100, 70));
@@ -463,6 +541,106 @@ TEST_F(ChatServerTest, RateWindowABansTheAddressAtTwentyFiveLongLines) {
     EXPECT_EQ(server->GetTableSizes().ipTimes[1], 1);
     env.clock.Advance(2500);
     EXPECT_TRUE(OnlyNotice(Say(1, Line(51, 70)), "您所在的IP暂时没有聊天权限!"));
+}
+
+// Windows B and C of an address and of a machine, each at its own limits:
+// which window banned shows in the record it dropped.  Window A bans at 25
+// long lines within 3 minutes, B at 50 long lines or at 70 lines (machine:
+// 60) within 3 minutes, C at 70 long lines or at 110 lines (machine: 90)
+// within 5 minutes; a window that bans leaves the later ones untouched.
+TEST_F(ChatServerTest, RateWindowsBAndCBanAtTheirThresholds) {
+    struct Kind {
+        const char* what;
+        bool machine;
+        int bLines, cLines;
+    } kinds[] = {{"address", false, 70, 110}, {"machine", true, 60, 90}};
+    const DWORD ip = 0x0A000042;
+    const MachineID m{0, 7, 8, 9};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        auto fresh = [&] { server.reset(new CChatServer(&sink, nullptr)); };
+        auto lines = [&](int n, bool isLong) {
+            for (int i = 0; i < n; ++i) {
+                if (k.machine)
+                    server->AddMachineTimesRecord(m, isLong);
+                else
+                    server->AddIpTimesRecord(ip, isLong);
+            }
+        };
+        // Records held by windows A, B and C, and whether the key is banned.
+        auto state = [&] {
+            CChatServer::TableSizes t = server->GetTableSizes();
+            const int* w = k.machine ? t.machineTimes : t.ipTimes;
+            bool banned = k.machine ? server->IsMachineDenied(&m) : server->IsIPDenied(ip);
+            return std::to_string(w[0]) + std::to_string(w[1]) + std::to_string(w[2]) + (banned ? " banned" : "");
+        };
+
+        // B by lines: short lines count in every window, B reaches its limit.
+        fresh();
+        lines(k.bLines - 1, false);
+        EXPECT_EQ(state(), "111");
+        lines(1, false);
+        EXPECT_EQ(state(), "101 banned");
+
+        // C by lines: B starts again after its 3 minutes, C goes on.
+        fresh();
+        lines(k.bLines - 1, false);
+        env.clock.Advance(180000);
+        lines(k.cLines - k.bLines, false);
+        EXPECT_EQ(state(), "111");
+        lines(1, false);
+        EXPECT_EQ(state(), "110 banned");
+
+        // B by long lines: A bans at every 25th of its own count, and the
+        // line that does is not counted in B.
+        fresh();
+        lines(24, true);
+        EXPECT_EQ(state(), "111");
+        lines(1, true);
+        EXPECT_EQ(state(), "011 banned");
+        lines(24 + 1 + 1, true);  // A 24 then 25 (bans again), B 48, then A 1, B 49
+        EXPECT_EQ(state(), "111 banned");
+        lines(1, true);
+        EXPECT_EQ(state(), "101 banned");
+
+        // C by long lines: A's bans and B's fresh start keep both below
+        // their limits while C counts to 70 within its 5 minutes.
+        fresh();
+        lines(24, true);                 // A 24, B 24, C 24
+        env.clock.Advance(179000);
+        lines(1, true);                  // A bans
+        env.clock.Advance(1000);
+        lines(24, true);                 // B starts again: A 24, B 24, C 48
+        env.clock.Advance(119000);
+        lines(1, true);                  // A bans
+        lines(21, true);                 // A 21, B 45, C 69
+        EXPECT_EQ(state(), "111 banned");
+        lines(1, true);
+        EXPECT_EQ(state(), "110 banned");
+    }
+}
+
+// Lines of two machines on one address count together in the address's
+// window B: its 70th line bans the address, though neither machine nor any
+// other window reaches a limit.
+TEST_F(ChatServerTest, RateWindowBBansAnAddressOfTwoMachinesAtSeventyLines) {
+    const DWORD ip = 0x0A000077;
+    Add(1, 101, ip, 5, 1, false);
+    Add(2, 102, ip, 6);
+    Say(1, "first");
+    Say(2, "first");
+    for (int i = 0; i < 69; ++i) {
+        env.clock.Advance(2500);
+        ASSERT_TRUE(Delivered(Say(1 + i % 2, Line(i, 30)))) << i;
+    }
+    env.clock.Advance(2500);
+    env.log.traces.clear();
+    EXPECT_TRUE(Delivered(Say(2, Line(69, 30))));
+    EXPECT_TRUE(env.log.Logged("封IP:" + std::to_string(ip)));
+    EXPECT_EQ(server->GetTableSizes().ipTimes[1], 0);
+    EXPECT_EQ(server->GetTableSizes().deniedMachines, 0);
+    env.clock.Advance(2500);
+    EXPECT_TRUE(OnlyNotice(Say(1, Line(70, 30)), "您所在的IP暂时没有聊天权限!"));
 }
 
 TEST_F(ChatServerTest, RemoveUserInsideKickUser) {
@@ -483,18 +661,94 @@ TEST_F(ChatServerTest, RemoveUserInsideKickUser) {
     Say(2, "first");
     for (int i = 0; i < 7; ++i) {
         env.clock.Advance(11000);
-        Say(2, SimilarLine(9, i));
+        calls = Say(2, SimilarLine(9, i));
     }
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].kind, CRecordingServerSink::KICK);
+    EXPECT_EQ(calls[2].text, "请不要重复发言!");
     EXPECT_EQ(server->FindUser(2), nullptr);
+    EXPECT_EQ(server->GetTableSizes().kickIds, 2);  // users 1 and 2
+}
 
-    // A kick of the rate rules.
-    Add(3, 300, 3, 7);
-    Say(3, "first", false);
-    for (int i = 0; i < 8; ++i) {
-        env.clock.Advance(1100);
-        Say(3, "p" + std::to_string(i), false);
+// Each verdict that kicks acts in full when the host removes the user inside
+// the verdict's KickUser: the notices, the kick, the ban or the kick counters.
+// (Earlier lines may kick too; the host keeps the user for those.)
+TEST_F(ChatServerTest, VerdictsActWhenTheHostRemovesTheUserInsideKickUser) {
+    using K = CRecordingServerSink::Kind;
+    const std::string tooMany = "鉴于您的话太多,影响视听,所以暂时请出本聊天室!";
+    struct Case {
+        const char* what;
+        int verdict;
+    } cases[] = {{"kick", 3}, {"id ban", 4}, {"address ban", 5}, {"group kick", 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.reset(new CChatServer(&sink, nullptr));
+        bool removeOnKick = false;
+        sink.onKick = [this, &removeOnKick](DWORD key) {
+            if (removeOnKick) server->RemoveUser(key);
+        };
+        std::vector<Call> last;
+        DWORD key = 0;
+        if (c.verdict == 3 || c.verdict == 4) {
+            // The user's own lines within 10 s (see OwnHistoryKicksAndBans).
+            const std::vector<DWORD> offsets =
+                c.verdict == 3 ? std::vector<DWORD>{0, 1000, 9000, 9100, 9200, 9300, 9500}
+                               : std::vector<DWORD>{0, 600, 1200, 1800, 9850, 9875, 9900, 9925, 9950};
+            key = 1;
+            Add(key, 100, 0x0A000001, 5);
+            Say(key, "first");
+            env.clock.Advance(20000);
+            DWORD t = env.clock.now;
+            for (size_t i = 0; i < offsets.size(); ++i) {
+                env.clock.now = t + offsets[i];
+                removeOnKick = i + 1 == offsets.size();
+                last = Say(key, "n" + std::to_string(i));
+            }
+        } else {
+            // Users on one machine, 100 ms apart (see GroupThresholds...).
+            for (DWORD k = 1; k <= 10; ++k) Add(k, 100 + k, 0x0A000001, 42, 1, false);
+            env.clock.Advance(5001);
+            for (DWORD k = 1; k <= 10; ++k) Say(k, "first " + std::to_string(k));
+            env.clock.Advance(3000);
+            key = c.verdict == 8 ? 8 : 10;
+            for (DWORD k = 1; k <= key; ++k) {
+                env.clock.Advance(100);
+                removeOnKick = k == key;
+                last = Say(k, "second " + std::to_string(k));
+            }
+        }
+        EXPECT_EQ(server->FindUser(key), nullptr);
+        CChatServer::TableSizes t = server->GetTableSizes();
+        switch (c.verdict) {
+        case 3:
+        case 8:
+            ASSERT_EQ(last.size(), 2u);
+            EXPECT_EQ(last[0].text, tooMany);
+            EXPECT_EQ(last[1].kind, K::KICK);
+            EXPECT_EQ(last[1].key, key);
+            EXPECT_EQ(t.kickIds, c.verdict == 3 ? 1 : 0);
+            EXPECT_EQ(t.kickIps, 1);
+            EXPECT_FALSE(server->IsIPDenied(0x0A000001));
+            break;
+        case 4:
+            ASSERT_EQ(last.size(), 3u);
+            EXPECT_EQ(last[0].kind, K::ID_DENIED);
+            EXPECT_EQ(last[0].key, 100u);
+            EXPECT_EQ(last[1].text, "你的id被封了");
+            EXPECT_EQ(last[2].kind, K::KICK);
+            EXPECT_TRUE(server->IsIDDenied(100));
+            break;
+        case 5:
+            ASSERT_EQ(last.size(), 3u);
+            EXPECT_EQ(last[0].kind, K::IP_DENIED);
+            EXPECT_EQ(last[0].key, 0x0A000001u);
+            EXPECT_EQ(last[1].text, "你的IP被封了");
+            EXPECT_EQ(last[2].kind, K::KICK);
+            EXPECT_TRUE(server->IsIPDenied(0x0A000001));
+            break;
+        }
+        sink.onKick = nullptr;
     }
-    EXPECT_TRUE(sink.calls.empty());
 }
 
 TEST_F(ChatServerTest, UsersAndRecords) {

@@ -115,4 +115,41 @@ TEST(Escape, AnglesAndHtmlCutOnCharacters) {
     EXPECT_STREQ(two, "a");
     EscapeHtml("'\"&<", out, sizeof out);
     EXPECT_STREQ(out, "&#39;&quot;");  // "&amp;" would need 16 + 1
+    // What is written never ends in a lead byte: one that ends the text, or
+    // one whose next byte is escaped and cut away, is dropped.
+    EscapeAngles("ab\xB0", out, sizeof out);
+    EXPECT_STREQ(out, "ab");
+    char five[6];
+    EscapeAngles("x\xB0<", five, sizeof five);
+    EXPECT_STREQ(five, "x");
+    EscapeAngles("x\xB0<", out, sizeof out);
+    EXPECT_STREQ(out, "x\xB0&lt;");
+}
+
+TEST(WholeCharacters, LengthsFindsAndStarts) {
+    EXPECT_EQ(WholeLength("ab\xB0", 3), 2u);
+    EXPECT_EQ(WholeLength("ab\xB0\xB0", 4), 4u);
+    EXPECT_EQ(WholeLength("\xB0\xB0\xB0", 3), 2u);
+    EXPECT_EQ(WholeLength("\xB0]", 2), 2u);
+    // Brackets that are trail bytes are not found; lead-range bytes pair up
+    // from the start given.
+    struct {
+        const char* text;
+        size_t from;
+        size_t found;
+    } finds[] = {
+        {"a]", 0, 1},
+        {"\xB0]]", 0, 2},
+        {"\xB0\xB0]", 0, 2},
+        {"\xB0\xB0\xB0]x]", 0, 5},
+        {"x\xB0]\xB0\xB0]", 0, 5},
+        {"\xB0]\xB0]", 2, CTextFinder::npos},  // byte 2 starts a character: its pair holds byte 3
+        {"\xB0\xB0", 0, CTextFinder::npos},
+    };
+    for (const auto& f : finds)
+        EXPECT_EQ(FindSingleByte(f.text, std::strlen(f.text), f.from, ']'), f.found) << f.text;
+    EXPECT_EQ(CharStartAtOrBefore("ab\xB0\xA1", 3), 2u);
+    EXPECT_EQ(CharStartAtOrBefore("ab\xB0\xA1", 2), 2u);
+    EXPECT_EQ(CharStartAtOrBefore("\xB0\xB0\xB0\xB0", 3), 2u);
+    EXPECT_EQ(CharStartAtOrBefore("\xB0]x", 1), 0u);
 }

@@ -118,9 +118,42 @@ bool JudgeAttribute(const std::string& tag, const std::string& name, const std::
     return true;
 }
 
+// A browser showing a double-byte page pairs a lead byte with whatever
+// follows it.  A lead byte before an angle bracket swallows it, one before a
+// quote inside a tag swallows the quote that ends or begins a value, and one
+// at the end pairs with the next line's first byte.  (In text a quote means
+// nothing.)
+bool WholeCharacters(const std::string& html, std::string* why) {
+    const size_t n = html.size();
+    bool inTag = false;
+    char quote = 0;  // the quote of the value being read in a tag
+    for (size_t i = 0; i < n; ++i) {
+        char c = html[i];
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 0x81 && u <= 0xFE) {
+            if (i + 1 == n) return Fail(why, "line ends with a lone lead byte", i);
+            char next = html[i + 1];
+            if (next == '<' || next == '>' || (inTag && (next == '\'' || next == '"')))
+                return Fail(why, std::string("lead byte swallows ") + next, i);
+            ++i;
+            continue;
+        }
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (inTag) {
+            if (c == '\'' || c == '"') quote = c;
+            if (c == '>') inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool JudgeChatHtml(const std::string& html, std::string* why) {
+    if (!WholeCharacters(html, why)) return false;
     const size_t n = html.size();
     for (size_t i = 0; i < n; ++i) {
         if (html[i] != '<') continue;

@@ -2,6 +2,7 @@
 // pictures, the undo ring and the line handed to the channel.
 #include "ChatGlobals.h"
 #include "EffectRegistry.h"
+#include "GbkText.h"
 #include "SpecialEditorCore.h"
 
 #include <gtest/gtest.h>
@@ -50,16 +51,19 @@ TEST_F(SpecialEditor, TypedAnglesAreTextAndTypedBracketsAreCodes) {
 
 TEST_F(SpecialEditor, TheEffectListHoldsTheAllowedDecorations) {
     std::vector<std::string> all = EditorEffectNames(&g_effectRegistry, &rights);
-    EXPECT_EQ(all, (std::vector<std::string>{"无", "滚动", "飞舞", "上下", "超链接", "倒影", "火焰", "风化", "雕刻", "反转",
-                                             "倒转", "曲线", "FLASH"}));
+    // The registry's tag names are GBK bytes in every build.
+    std::vector<std::string> want{"无"};
+    for (const char* n : {"滚动", "飞舞", "上下", "超链接", "倒影", "火焰", "风化", "雕刻", "反转", "倒转", "曲线", "FLASH"})
+        want.push_back(Gbk(n));
+    EXPECT_EQ(all, want);
     ChatRights none{};
     EXPECT_EQ(EditorEffectNames(&g_effectRegistry, &none), std::vector<std::string>{"无"});
     EXPECT_EQ(EditorEffectNames(nullptr, &rights), std::vector<std::string>{"无"});
 }
 
 TEST_F(SpecialEditor, ADecorationWrapsTheTextAndAnUnknownOneLeavesItPlain) {
-    ASSERT_EQ(editor.ApplyText("ab", "滚动", &html), EDITOR_ADDED);
-    EXPECT_STREQ(editor.Code(), "[color=#000000][size=9][滚动]ab[/滚动][/size][/color]");
+    ASSERT_EQ(editor.ApplyText("ab", Gbk("滚动").c_str(), &html), EDITOR_ADDED);
+    EXPECT_EQ(editor.Code(), Gbk("[color=#000000][size=9][滚动]ab[/滚动][/size][/color]"));
     EXPECT_EQ(html, "<font style='font-size:9pt' color='#000000'><marquee height = 20>ab</marquee></font>");
     ASSERT_EQ(editor.ApplyText("cd", "nosuch", &html), EDITOR_ADDED);
     EXPECT_EQ(html, "<font style='font-size:9pt' color='#000000'>cd</font>");

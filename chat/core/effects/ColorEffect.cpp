@@ -50,7 +50,7 @@ BOOL CColorEffect::Render(char* out, const char* param, const char* text, int ou
     html.Append("<font color=");
     html.Append(param + start, len);
     html.AppendChar('>');
-    html.Append(text);
+    html.AppendText(text);
     html.Append("</font>");
     return html.Finish();
 }

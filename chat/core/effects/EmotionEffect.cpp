@@ -6,6 +6,6 @@ BOOL CEmotionEffect::Render(char* out, const char* param, const char* text, int 
     if (!out || !text || outSize <= 0) return FALSE;
     CBoundedText html(out, static_cast<size_t>(outSize));
     html.Append("<img src = 'file://%local_directory%/images/emotion.gif'>");
-    html.Append(text);
+    html.AppendText(text);
     return html.Finish();
 }

@@ -8,7 +8,7 @@ BOOL CTagEffect::Render(char* out, const char* param, const char* text, int outS
     html.AppendChar('<');
     html.Append(m_name);
     html.AppendChar('>');
-    html.Append(text);
+    html.AppendText(text);
     html.Append("</");
     html.Append(m_name);
     html.AppendChar('>');

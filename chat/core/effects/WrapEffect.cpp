@@ -6,7 +6,7 @@ BOOL CWrapEffect::Render(char* out, const char* param, const char* text, int out
     if (!out || !text || outSize <= 0) return FALSE;
     CBoundedText html(out, static_cast<size_t>(outSize));
     html.Append(m_before);
-    html.Append(text);
+    html.AppendText(text);
     html.Append(m_after);
     return html.Finish();
 }
