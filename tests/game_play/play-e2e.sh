@@ -39,16 +39,10 @@ region_diff() { # a b x y w h
   python3 "$work/img.py" diff "$work/$1.png" "$work/$2.png" "$3" "$4" "$5" "$6"
 }
 
+export PYTHONPATH="$root/tests/support"   # screenshot.py
 cat >"$work/img.py" <<'PY'
-import subprocess, sys
-def load(path, x, y, w, h):
-    ppm = subprocess.run(['convert', path, '-crop', f'{w}x{h}+{x}+{y}', '+repage', '-depth', '8', 'ppm:-'],
-                         check=True, capture_output=True).stdout
-    # P6 header: magic, width, height, maximum, one whitespace byte, then the
-    # bytes (which may begin with whitespace values themselves)
-    magic, width, height, rest = ppm.split(maxsplit=3)
-    data = rest[len(rest.split(maxsplit=1)[0]) + 1:]
-    return int(width), int(height), data
+import sys
+from screenshot import load_crop as load
 def cloth(r, g, b):
     return g > r + 40 and g > b + 20
 cmd = sys.argv[1]

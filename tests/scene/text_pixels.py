@@ -11,21 +11,16 @@
       pixel at those sizes lose strokes.
 Prints one line per item; the exit status is 0 when all pass.
 """
-import subprocess
+import os
 import sys
 
 import freetype
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+from screenshot import load_crop  # noqa: E402
+
 BITMAP_AGREEMENT = 0.85
 SMALL = 17
-
-
-def load(path, x, y, w, h):
-    ppm = subprocess.run(['convert', path, '-crop', f'{w}x{h}+{x}+{y}', '+repage', '-depth', '8', 'ppm:-'],
-                         check=True, capture_output=True).stdout
-    parts = ppm.split(maxsplit=4)
-    width, height, data = int(parts[1]), int(parts[2]), parts[4]
-    return width, height, data
 
 
 def glyphs(face, text, size):
@@ -69,7 +64,7 @@ def best(ref, screen_on, px, py, reach):
 
 
 def text_pixels(shot, x, y, w, h, test):
-    width, height, data = load(shot, x, y, w, h)
+    width, height, data = load_crop(shot, x, y, w, h)
     on = set()
     for i in range(width * height):
         if test(data[3 * i], data[3 * i + 1], data[3 * i + 2]):
