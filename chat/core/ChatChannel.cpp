@@ -172,7 +172,9 @@ void CChatChannel::OpenSpecialEditor(int toId) {
     if (!windows) return;
     ChatRights rights = Rights();
     char line[CHANNEL_LAST_TEXT_SIZE] = "";
+    CLifeToken alive = m_life.Token();
     if (windows->RunSpecialEditor(&g_effectRegistry, &rights, line, sizeof line) != 1) return;
+    if (!alive) return;  // the host released the channel while the editor ran
     line[sizeof line - 1] = '\0';
     SendChat(toId, line, 9, 0);
 }

@@ -7,6 +7,7 @@
 #include "ChatRights.h"
 #include "IChatChannel.h"
 #include "IChatView.h"
+#include "LifeGuard.h"
 
 class CChatChannel;
 class IPicturePicker;
@@ -59,6 +60,10 @@ public:
 
     void SetOwner(IChannelOwner* owner) { m_pOwner = owner; }
     const MemberSet& Members() const { return m_members; }
+    IChannelSink* Sink() const { return m_pSink; }
+    int HistoryNo() const { return m_historyNo; }
+    // Tells a window that ran a modal loop whether this channel still lives.
+    CLifeToken LifeToken() const { return m_life.Token(); }
     BOOL IsPublic() const { return m_bPublic; }
     ChatRights Rights() const { return ChatRights::FromInfo(m_info.bytes); }
 
@@ -80,4 +85,5 @@ private:
     BOOL m_bPublic = FALSE;
     IPrivateChatWindow* m_pPrivateWindow = nullptr;
     IPicturePicker* m_pPicturePicker = nullptr;
+    CLifeGuard m_life;
 };

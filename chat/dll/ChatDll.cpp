@@ -1,7 +1,9 @@
 // Chat.dll's start-up and shut-down.
+#include "CChatWindowFactory.h"
 #include "ChatGlobals.h"
 #include "ChatPlatform.h"
 #include "ChatProfile.h"
+#include "ChatWindows.h"
 #include "MessageHook.h"
 #include "Module.h"
 #include "Win32ChatPlatform.h"
@@ -19,6 +21,7 @@ namespace {
 CWin32ChatClock s_clock;
 CWin32DebugOutput s_debugOutput;
 CWin32ChatProfile s_profile;
+CChatWindowFactory s_windows;
 
 }  // namespace
 
@@ -32,6 +35,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         SetChatClock(&s_clock);
         SetChatDebugOutput(&s_debugOutput);
         SetChatProfile(&s_profile);
+        SetChatWindowFactory(&s_windows);
         DisableThreadLibraryCalls(instance);
         // The control host's messages; its window class comes with the views.
         RegisterWindowMessageA("WM_ATLGETHOST");
@@ -46,6 +50,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     }
     case DLL_PROCESS_DETACH:
         AfxRemoveMessageHook();
+        SetChatWindowFactory(nullptr);
         // The log sink is the host's: nothing is done with it here.
         SetChatProfile(nullptr);
         SetChatClock(nullptr);

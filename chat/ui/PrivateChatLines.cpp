@@ -36,8 +36,6 @@ std::string HistoryPath(const char* dataDir, int historyNo) {
     return path;
 }
 
-std::string QuotedPath(const std::string& path) { return "\"" + path + "\""; }
-
 std::string AppendPictureCodeWhole(const std::string& text, int index) {
     std::string code = PictureCode(index);
     if (text.size() + code.size() > PRIVATE_PICTURE_TEXT_MAX) return text;

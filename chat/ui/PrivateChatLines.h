@@ -21,8 +21,6 @@ std::string PrivateSendLine(const std::string& typed, BOOL bold, BOOL underline,
 std::string ParticipantsLine(const std::vector<std::string>& names);
 // "<dataDir>\chathistory\<n>.htm".
 std::string HistoryPath(const char* dataDir, int historyNo);
-// The history viewer's parameter: the path in quotes.
-std::string QuotedPath(const std::string& path);
 // The input's text with picture i's code appended when it fits whole within
 // 3996 bytes; otherwise the text as it was.
 std::string AppendPictureCodeWhole(const std::string& text, int index);

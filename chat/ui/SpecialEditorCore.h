@@ -53,6 +53,9 @@ public:
     // (terminator included); 0 when the message is empty or does not fit.
     int GetResult(char* out, int capacity) const;
 
+    // "无" and the decorations the user's rights allow.
+    std::vector<std::string> EffectNames() const { return EditorEffectNames(m_pRegistry, &m_rights); }
+
     const char* Code() const { return m_szCode; }
     const char* Html() const { return m_szHtml; }
     bool CanUndo() const { return m_bCanUndo; }

@@ -189,10 +189,13 @@ BOOL CColorPicker::ShowPopup() {
         MSG msg;
         const bool quit = ::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
 
+        // The popup may go with its owner while the loop runs (the host let
+        // the owner's conversation go): the loop ends then.
+        const HWND popup = m_wndPopup.m_hWnd;
         if (!quit) {
             CMessageHookPause pause;  // the loop takes the keys itself
-            ::SetCapture(m_wndPopup.m_hWnd);
-            while (::GetCapture() == m_wndPopup.m_hWnd) {
+            ::SetCapture(popup);
+            while (::IsWindow(popup) && ::GetCapture() == popup) {
                 BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
                 if (got == 0 || got == -1) {
                     if (got == 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -227,7 +230,8 @@ BOOL CColorPicker::ShowPopup() {
                 }
             }
         }
-        if (::GetCapture() == m_wndPopup.m_hWnd) ::ReleaseCapture();
+        if (!::IsWindow(popup)) ok = FALSE;
+        if (::GetCapture() == popup) ::ReleaseCapture();
         if (m_hToolTip) ::DestroyWindow(m_hToolTip);
         m_hToolTip = nullptr;
         const int hot = m_popup->Hot();

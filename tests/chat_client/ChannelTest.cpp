@@ -268,6 +268,21 @@ TEST_F(ChannelTest, HistoryThatCannotBeWrittenStillShows) {
     c->Release();
 }
 
+TEST_F(ChannelTest, AChannelReleasedWhileItsEditorRunsSendsNothing) {
+    CChatChannel* c = Private(MakeMemberSet({3, 7}));
+    windows.editorAnswer = 1;
+    windows.editorLine = "x";
+    windows.whileModal = [&c] {
+        c->Release();  // the host lets the conversation go while the dialog is open
+        c = nullptr;
+    };
+    CChatChannel* running = c;
+    running->OpenSpecialEditor(-1);
+    EXPECT_EQ(c, nullptr);
+    EXPECT_TRUE(sink.sent.empty());
+    windows.whileModal = nullptr;
+}
+
 TEST_F(ChannelTest, DialogsAndPicker) {
     CChatChannel* c = Public(kAllEffects);
     char out[8] = "keep";

@@ -61,6 +61,7 @@ IPicturePicker* CFakeWindowFactory::CreatePicturePicker(HWND) {
 }
 
 int CFakeWindowFactory::RunEmotionDialog(PhraseStore*, char* command, int size) {
+    if (whileModal) whileModal();
     if (emotionAnswer == 1) {
         std::strncpy(command, emotionCommand.c_str(), static_cast<size_t>(size) - 1);
         command[size - 1] = '\0';
@@ -69,6 +70,7 @@ int CFakeWindowFactory::RunEmotionDialog(PhraseStore*, char* command, int size) 
 }
 
 int CFakeWindowFactory::RunSpecialEditor(CEffectRegistry*, const ChatRights*, char* line, int size) {
+    if (whileModal) whileModal();
     if (editorAnswer == 1) {
         std::strncpy(line, editorLine.c_str(), static_cast<size_t>(size) - 1);
         line[size - 1] = '\0';

@@ -7,6 +7,7 @@
 #include "IChatChannel.h"
 #include "IChatView.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -93,6 +94,7 @@ public:
     std::string emotionCommand;
     int editorAnswer = 0;
     std::string editorLine;
+    std::function<void()> whileModal;  // runs inside each modal dialog
 
     IPrivateChatWindow* CreatePrivateWindow(CChatChannel* channel) override;
     IPicturePicker* CreatePicturePicker(HWND parent) override;

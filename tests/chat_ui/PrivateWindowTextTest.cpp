@@ -23,13 +23,12 @@ TEST(PrivateWindow, TheSentLineCarriesStylesBreaksAndCodes) {
         EXPECT_EQ(PrivateSendLine(c.typed, c.bold, c.underline, c.italic), c.line) << c.typed;
 }
 
-TEST(PrivateWindow, ParticipantsHistoryAndTheViewersParameter) {
+TEST(PrivateWindow, ParticipantsAndHistory) {
     EXPECT_EQ(ParticipantsLine({}), "参与者:");
     EXPECT_EQ(ParticipantsLine({"tom", "ann"}), "参与者:tom, ann");
     std::vector<std::string> many(200, "abcdefgh");
     EXPECT_LE(ParticipantsLine(many).size(), 1023u);
     EXPECT_EQ(HistoryPath("C:\\Hollen\\chat", 7), "C:\\Hollen\\chat\\chathistory\\7.htm");
-    EXPECT_EQ(QuotedPath("C:\\My Data\\chathistory\\7.htm"), "\"C:\\My Data\\chathistory\\7.htm\"");
 }
 
 TEST(FontDialog, StyleListIndexIsBoldTimesTwoPlusItalic) {
