@@ -18,6 +18,7 @@
 #include "PhraseStore.h"
 #include "SkinPanelLook.h"
 #include "Win32ChatProfile.h"
+#include "WindowDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -265,35 +266,17 @@ TEST_F(Controls, ThePicturePickerShowsTheDataSetsPicturesAndHandsOnAChoice) {
     SetChatDataDir("");
 }
 
-// Runs `drive` on the dialog with caption `caption` once it is up, from a
-// timer of the thread (the dialog's own loop dispatches it).
+// Runs `drive` on this thread's dialog with caption `caption` once it is up.
 class CDialogDriver {
 public:
-    CDialogDriver(const char* caption, std::function<void(HWND)> drive) : m_caption(caption), m_drive(drive) {
-        s_self = this;
-        m_timer = SetTimer(nullptr, 0, 50, &CDialogDriver::Tick);
+    CDialogDriver(const char* caption, std::function<void(HWND)> drive) {
+        m_driver.Then("#32770", caption, drive);
     }
-    ~CDialogDriver() {
-        KillTimer(nullptr, m_timer);
-        s_self = nullptr;
-    }
-    bool done = false;
+    bool Done() const { return m_driver.Done(); }
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        CDialogDriver* self = s_self;
-        if (!self || self->done) return;
-        HWND wnd = FindWindowA("#32770", self->m_caption.c_str());
-        if (!wnd) return;
-        self->done = true;
-        self->m_drive(wnd);
-    }
-    static CDialogDriver* s_self;
-    std::string m_caption;
-    std::function<void(HWND)> m_drive;
-    UINT_PTR m_timer;
+    CWindowDriver m_driver;
 };
-CDialogDriver* CDialogDriver::s_self = nullptr;
 
 TEST(Dialogs, TheFontDialogReturnsTheChosenStyleUnderlineAndSizeTwo) {
     CChatFontDlg font(TRUE, FALSE, TRUE, 9, RGB(255, 0, 0));  // bold italic

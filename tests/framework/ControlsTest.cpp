@@ -223,10 +223,19 @@ TEST(ModelessDialog, LivesUntilClosedAndDeletesItself) {
     }
 }
 
-// Answers the colour dialog once it shows, with OK or Cancel.
+// Answers the colour dialog once it shows, with OK or Cancel. Only this
+// thread's dialogs count: other tests show theirs on the same display.
 int g_answer = IDOK;
+BOOL CALLBACK FindThreadDialog(HWND wnd, LPARAM out) {
+    char cls[16] = "";
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (std::string(cls) != "#32770" || !IsWindowVisible(wnd)) return TRUE;
+    *reinterpret_cast<HWND*>(out) = wnd;
+    return FALSE;
+}
 void CALLBACK AnswerColourDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindWindowA("#32770", nullptr);
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindThreadDialog, reinterpret_cast<LPARAM>(&box));
     if (!box) return;
     KillTimer(nullptr, timer);
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(g_answer, BN_CLICKED), 0);
