@@ -178,12 +178,15 @@ LRESULT CPrivateChatWindow::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
         handled = FALSE;
         return 0;
     }
-    RECT client, self, clear;
+    // The strip goes behind the toolbar's buttons: their top in the client
+    // area (not counted from the window's top less a caption of 23 pixels,
+    // which differs between systems).
+    RECT client, clear;
     GetClientRect(&client);
-    GetWindowRect(&self);
     ::GetWindowRect(GetDlgItem(IDC_PC_CLEAR), &clear);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&clear), 2);
     m_toolbarWidth = client.right - 32;
-    m_toolbarY = clear.top - self.top - 23;
+    m_toolbarY = clear.top;
     RenderPanels();
     Invalidate(FALSE);
     return 0;
