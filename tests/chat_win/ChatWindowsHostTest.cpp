@@ -335,13 +335,18 @@ TEST_F(PrivateWindow, TheSpecialEditorComposesAndSendsOneLine) {
         states.push_back(Text(GetDlgItem(e, 1002)).empty());
         SendMessageA(e, WM_COMMAND, 1020, 0);  // undo: back to nothing
         states.push_back(IsWindowEnabled(GetDlgItem(e, 1004)) != FALSE);
+        // Enter in the input applies the text (the dialog's default button); it does not send.
         SetDlgItemTextA(e, 1002, "ab");
-        SendMessageA(e, WM_COMMAND, 1005, 0);
-        PostMessageA(e, WM_COMMAND, 1004, 0);  // send
+        PostMessageA(GetDlgItem(e, 1002), WM_KEYDOWN, VK_RETURN, 0);
+        driver.Then("#32770", "特色聊天编辑器", [&](HWND again) {
+            states.push_back(Text(GetDlgItem(again, 1002)).empty());  // taken into the message
+            states.push_back(IsWindowEnabled(GetDlgItem(again, 1004)) != FALSE);
+            PostMessageA(again, WM_COMMAND, 1004, 0);  // send
+        });
     });
     Command(1007);
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(states, (std::vector<bool>{false, false, true, true, true, false}));
+    EXPECT_EQ(states, (std::vector<bool>{false, false, true, true, true, false, true, true}));
     ASSERT_FALSE(effects.empty());
     EXPECT_EQ(effects.front(), "无");
     EXPECT_EQ(effects.size(), 13u);  // every decoration: the local user has every right
