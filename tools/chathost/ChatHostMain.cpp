@@ -23,7 +23,7 @@ namespace {
 
 const UINT WM_SCRIPT_LINE = WM_APP + 1;
 const int IDC_VIEW = 100, IDC_INPUT = 101, IDC_SEND = 102, IDC_PRIVATE = 103;
-const UINT_PTR TIMER_REPLY = 1;
+const UINT_PTR TIMER_REPLY = 1, TIMER_GREET = 2;
 
 CChatHost g_host;
 HWND g_main = nullptr;
@@ -122,6 +122,11 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) 
                     g_host.Say(CChatHost::PEER_TOM, r.c_str(), {CChatHost::LOCAL_ID, CChatHost::PEER_TOM});
                 g_replies.clear();
             }
+            if (wParam == TIMER_GREET) {
+                // A private line from tom opens the private chat window.
+                ::KillTimer(wnd, TIMER_GREET);
+                g_host.Say(CChatHost::PEER_TOM, "你好! 我是 tom, 有空聊聊吗?", {CChatHost::LOCAL_ID, CChatHost::PEER_TOM});
+            }
             return 0;
         case WM_SIZE: {
             const int w = LOWORD(lParam), h = HIWORD(lParam);
@@ -207,6 +212,7 @@ int main(int argc, char** argv) {
     } else {
         ::ShowWindow(g_main, SW_SHOW);
         g_host.Say(CChatHost::PEER_ANN, "大家好! 点击 [b]私聊 tom[/b] 和 tom 聊天.", {});
+        ::SetTimer(g_main, TIMER_GREET, 3000, nullptr);
     }
     MSG msg;
     while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
