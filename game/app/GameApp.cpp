@@ -40,6 +40,7 @@ BOOL CGameApp::InitInstance() {
     // rich-edit control (its chat output).
     AfxEnableControlContainer();
     AfxInitRichEdit();
+    AfxInitRichEdit2();
 
     const char* share = SharedFolder();
     if (!share) return FALSE;

@@ -43,8 +43,10 @@ CGameView::CGameView()
     : CFormView(IDD_GAMEVIEW),
       m_arrowCursor(nullptr),
       m_cueTipCursor(nullptr),
-      m_host(this) {
+      m_host(this),
+      m_siteWindow(this) {
     SetHost(&m_host);
+    SetSiteWindow(&m_siteWindow);
     g_sceneReady = 0;
     // Without the font file the view draws no text but works.
     g_overlayFont = OpenGameFont();

@@ -6,6 +6,7 @@
 
 #include "Framework.h"
 #include "GamePlay.h"
+#include "GameSiteWindow.h"
 #include "GameViewHost.h"
 #include "GlSurface.h"
 #include "SoundDevice.h"
@@ -66,6 +67,7 @@ protected:
 
 private:
     CGameViewHost m_host;
+    CGameSiteWindow m_siteWindow;
 };
 
 extern CGlSurface* g_clientDC;  // the view's OpenGL surface while it exists

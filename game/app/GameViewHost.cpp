@@ -2,6 +2,7 @@
 
 #include "GameApp.h"
 #include "GameView.h"
+#include "RoomUtilities.h"
 #include "StatusText.h"
 
 int CGameViewHost::SceneReady() { return g_sceneReady; }
@@ -15,7 +16,10 @@ void CGameViewHost::StartTimer(UINT id, UINT ms) { m_view->SetTimer(id, ms); }
 void CGameViewHost::StopTimer(UINT id) { m_view->KillTimer(id); }
 
 int CGameViewHost::ShowBox(const char* text, int type) {
-    return AfxMessageBox(text, type == PLAY_BOX_YES_NO ? MB_YESNO : MB_OK);
+    int answer = AfxMessageBox(text, type == PLAY_BOX_YES_NO ? MB_YESNO : MB_OK);
+    // The camera keys work again without a click on the table (which would shoot).
+    if (m_view->m_hWnd) m_view->SetFocus();
+    return answer;
 }
 
 void CGameViewHost::ShowStatusMessage(const char* text) { ::ShowStatusMessage(text); }
@@ -42,9 +46,6 @@ void CGameViewHost::CloseMainWindow() {
         ::PostMessageA(main->m_hWnd, WM_CLOSE, 0, 0);
 }
 
-void CGameViewHost::BringMainWindowToFront() {
-    if (CWnd* main = AfxGetMainWnd())
-        ::SetForegroundWindow(main->m_hWnd);
-}
+void CGameViewHost::BringMainWindowToFront() { ForceForegroundWindow(AfxGetMainWnd()); }
 
 void CGameViewHost::Trace(const char* line) { ::OutputDebugStringA(line); }

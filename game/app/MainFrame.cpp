@@ -56,9 +56,6 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* context) {
     m_wndSplitter.RecalcLayout();
 
     g_gameView = GetGameView();
-    // Until the side panel opens the server link (and asks for local play
-    // when it cannot), the game is played at this computer.
-    if (g_gameView) g_gameView->EnterHotSeatMode();
 
     if (CMenu* menu = GetSystemMenu(FALSE)) {
         menu->AppendMenu(MF_SEPARATOR);
@@ -102,6 +99,7 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM param) {
     if (IsAboutCommand(id)) {
         CAboutDlg about;
         about.DoModal();
+        if (CGameView* view = GetGameView()) view->SetFocus();
         return;
     }
     CFrameWnd::OnSysCommand(id, param);

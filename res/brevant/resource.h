@@ -6,6 +6,9 @@
 #define IDD_RIGHTVIEW 104      // side panel form
 #define IDD_GAMEVIEW 353       // game view form (no controls)
 #define IDC_CUETIP 339         // cursor over the cue-tip control
+#define IDB_SIDEPANEL 137      // the side panel's background, tiled
+#define IDD_MSGPOPUP 138       // message window
+#define IDB_MSGPOPUP 141       // the message window's picture (white is transparent)
 
 #define IDS_MAINCLASS 59147    // window class of the main frame
 #define IDS_APP_TITLE 57344    // caption of the program's message boxes
@@ -28,6 +31,19 @@
 #define IDC_HELP_BUTTON 1014
 #define IDC_CHAT_COLOR 1015
 #define IDC_CHAT_OUTPUT 1016
+
+// The side panel's user menu (built in code)
+#define ID_USER_KICK 107
+#define ID_USER_TALK_TO 133
+#define ID_USER_ALLOW_LOOK_ON 134
+#define ID_USER_DENY_LOOK_ON 135
+#define ID_USER_STOP_TALK 136
+#define ID_USER_CHECK_NETWORK 32773
+#define ID_USER_INFO 32774     // the menu's read-only lines
+
+// Message window
+#define IDC_MSG_TEXT 1004
+#define IDC_MSG_PICTURE 1020
 
 // Sound settings dialog
 #define IDD_SOUNDSET 347

@@ -1,0 +1,20 @@
+#include "GameSiteWindow.h"
+
+#include "Framework.h"
+#include "RoomUtilities.h"
+
+void CGameSiteWindow::CloseMainWindow() { ::CloseMainWindow(); }
+
+void CGameSiteWindow::BringMainWindowForward() { ForceForegroundWindow(AfxGetMainWnd()); }
+
+bool CGameSiteWindow::MainWindowExists() {
+    CWnd* main = AfxGetMainWnd();
+    return main && main->m_hWnd && ::IsWindow(main->m_hWnd);
+}
+
+bool CGameSiteWindow::AskYesNo(const char* text, const char* caption) {
+    CWnd* main = AfxGetMainWnd();
+    int answer = ::MessageBoxA(main ? main->m_hWnd : nullptr, text, caption, MB_YESNO | MB_ICONQUESTION);
+    if (m_view && m_view->m_hWnd) m_view->SetFocus();
+    return answer == IDYES;
+}

@@ -1,0 +1,34 @@
+// The side panel's chat output on its rich edit control (RichEdit 2.0, so
+// that addresses show as links): the chat client's rules are its core's; this
+// appends to the control under a lock of its own and converts emotion
+// commands with the platform library's CGetEmotion.
+#pragma once
+
+#include "CChatClientCore.h"
+#include "Framework.h"
+
+class CChatClient : public CChatClientCore, private IChatOutput, private IEmotionConverter {
+public:
+    CChatClient();
+    ~CChatClient() override;
+
+    // Takes the control (once): link notifications on, automatic address
+    // detection, the background and the font; then a second reference to
+    // the platform library. 1 when that library is there; 0 for NULL, a
+    // second call, or no library (the output works without it).
+    int InitChatClient(CRichEditCtrl* control);
+    // Keeps the last line in view after each append (on by default).
+    void SetAutoScroll(bool on) { m_autoScroll = on; }
+
+private:
+    bool IsAlive() override;
+    int Append(const char* text, COLORREF colour, int size, DWORD effects) override;
+    void SetBackground(COLORREF colour) override;
+    int Convert(const char* myName, const char* speaker, const char* text, char* out, int* isLocal) override;
+
+    CRichEditCtrl* m_pControl = nullptr;
+    bool m_autoScroll = true;
+    HFONT m_font = nullptr;
+    HANDLE m_lock;
+    HMODULE m_platform = nullptr;
+};
