@@ -1,0 +1,254 @@
+// Looks at the side panel of a running Brevant.exe for its end-to-end test:
+//   probe main SECONDS        waits for the main window; "main <w> <h>"
+//   probe controls            "control <id> <class> <visible> <x> <y> <w> <h>" for every
+//                             control of the side panel (relative to the panel), then "panel <w> <h>"
+//   probe rows                "row <i> <cell0>|<cell1>|...|<cell4>" for every row of the user list
+//   probe output              the chat output's text, one "line <text>" per line
+//   probe colour TEXT         "colour <RRGGBB>" of the first character of TEXT in the chat output
+//   probe focus               "focus <id>": the control of the panel that has the keyboard (0: none of them)
+//   probe where ID            "where <x> <y> <w> <h>": the control's rectangle on the screen
+//   probe close SECONDS       asks the main window to close; "closed" once it is gone
+// Pointer arguments of messages to the other process live in memory of that
+// process (VirtualAllocEx), as they must.
+#include <windows.h>
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kMainClass[] = "Tessmark.Class";
+const int kPanelControls[] = {1005, 1006, 1014, 1013, 1001, 1000, 1016, 1002, 1003, 1015, 1008, 1004};
+
+std::string ClassOf(HWND w) {
+    char buffer[128] = {};
+    GetClassNameA(w, buffer, sizeof buffer);
+    return buffer;
+}
+
+HWND MainWindow() { return FindWindowA(kMainClass, nullptr); }
+
+struct Find {
+    HWND panel;
+};
+
+BOOL CALLBACK FindPanel(HWND w, LPARAM lp) {
+    // The side panel is the form that holds the user list.
+    if (GetDlgItem(w, 1006) && GetDlgItem(w, 1016)) {
+        reinterpret_cast<Find*>(lp)->panel = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND Panel() {
+    Find f = {nullptr};
+    HWND main = MainWindow();
+    if (main) EnumChildWindows(main, &FindPanel, reinterpret_cast<LPARAM>(&f));
+    return f.panel;
+}
+
+// Memory in the process of a window, for the pointers its messages take.
+class Remote {
+public:
+    Remote(HWND w, size_t size) : m_size(size) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(w, &pid);
+        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+        if (m_process) m_memory = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~Remote() {
+        if (m_memory) VirtualFreeEx(m_process, m_memory, 0, MEM_RELEASE);
+        if (m_process) CloseHandle(m_process);
+    }
+    bool Ok() const { return m_memory != nullptr; }
+    char* At(size_t offset) const { return static_cast<char*>(m_memory) + offset; }
+    bool Write(size_t offset, const void* data, size_t n) {
+        return WriteProcessMemory(m_process, At(offset), data, n, nullptr);
+    }
+    bool Read(size_t offset, void* data, size_t n) { return ReadProcessMemory(m_process, At(offset), data, n, nullptr); }
+
+private:
+    HANDLE m_process = nullptr;
+    void* m_memory = nullptr;
+    size_t m_size;
+};
+
+// The rich edit's text in the program's code page, line breaks as CR LF.
+std::string Text(HWND w) {
+    const size_t size = 70000;
+    Remote mem(w, sizeof(GETTEXTEX) + size);
+    if (!mem.Ok()) return "";
+    GETTEXTEX get = {};
+    get.cb = size;
+    get.flags = GT_USECRLF;
+    get.codepage = CP_ACP;
+    mem.Write(0, &get, sizeof get);
+    char zero = 0;
+    mem.Write(sizeof get, &zero, 1);
+    SendMessageA(w, EM_GETTEXTEX, reinterpret_cast<WPARAM>(mem.At(0)), reinterpret_cast<LPARAM>(mem.At(sizeof get)));
+    std::vector<char> text(size + 1, '\0');
+    mem.Read(sizeof get, text.data(), size);
+    return text.data();
+}
+
+int Main(int seconds) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(seconds) * 1000; Sleep(100)) {
+        HWND main = MainWindow();
+        if (main && IsWindowVisible(main) && Panel()) {
+            RECT r;
+            GetWindowRect(main, &r);
+            std::printf("main %ld %ld\n", r.right - r.left, r.bottom - r.top);
+            return 0;
+        }
+    }
+    std::printf("no main window\n");
+    return 1;
+}
+
+int Controls() {
+    HWND panel = Panel();
+    if (!panel) return std::printf("no panel\n"), 1;
+    for (int id : kPanelControls) {
+        HWND c = GetDlgItem(panel, id);
+        if (!c) {
+            std::printf("control %d missing\n", id);
+            continue;
+        }
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&r), 2);
+        std::printf("control %d %s %d %ld %ld %ld %ld\n", id, ClassOf(c).c_str(), IsWindowVisible(c) ? 1 : 0, r.left,
+                    r.top, r.right - r.left, r.bottom - r.top);
+    }
+    RECT p;
+    GetClientRect(panel, &p);
+    std::printf("panel %ld %ld\n", p.right, p.bottom);
+    return 0;
+}
+
+int Rows() {
+    HWND panel = Panel();
+    HWND list = panel ? GetDlgItem(panel, 1006) : nullptr;
+    if (!list) return std::printf("no list\n"), 1;
+    Remote mem(list, sizeof(LVITEMA) + 256);
+    if (!mem.Ok()) return std::printf("no remote memory\n"), 1;
+    int rows = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < rows; ++i) {
+        std::string line;
+        for (int col = 0; col < 5; ++col) {
+            LVITEMA item = {};
+            item.iSubItem = col;
+            item.pszText = mem.At(sizeof item);
+            item.cchTextMax = 255;
+            mem.Write(0, &item, sizeof item);
+            SendMessageA(list, LVM_GETITEMTEXTA, i, reinterpret_cast<LPARAM>(mem.At(0)));
+            char cell[256] = {};
+            mem.Read(sizeof item, cell, 255);
+            line += (col ? "|" : "") + std::string(cell);
+        }
+        std::printf("row %d %s\n", i, line.c_str());
+    }
+    return 0;
+}
+
+int Output() {
+    HWND panel = Panel();
+    HWND out = panel ? GetDlgItem(panel, 1016) : nullptr;
+    if (!out) return std::printf("no output\n"), 1;
+    std::string text = Text(out);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) std::printf("line %s\n", text.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    return 0;
+}
+
+int Colour(const char* needle) {
+    HWND panel = Panel();
+    HWND out = panel ? GetDlgItem(panel, 1016) : nullptr;
+    if (!out) return std::printf("no output\n"), 1;
+    // The control counts characters, a line break as one.
+    std::string text = Text(out);
+    size_t at = text.find(needle);
+    if (at == std::string::npos) return std::printf("not found\n"), 1;
+    std::string before = text.substr(0, at);
+    int chars = MultiByteToWideChar(CP_ACP, 0, before.c_str(), -1, nullptr, 0) - 1;
+    for (size_t i = 0; i + 1 < before.size(); ++i)
+        if (before[i] == '\r' && before[i + 1] == '\n') --chars;
+    Remote mem(out, sizeof(CHARFORMATA) + sizeof(CHARRANGE));
+    if (!mem.Ok()) return std::printf("no remote memory\n"), 1;
+    CHARRANGE range = {chars, chars + 1};
+    mem.Write(0, &range, sizeof range);
+    SendMessageA(out, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(mem.At(0)));
+    CHARFORMATA format = {};
+    format.cbSize = sizeof format;
+    mem.Write(sizeof range, &format, sizeof format);
+    SendMessageA(out, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(mem.At(sizeof range)));
+    mem.Read(sizeof range, &format, sizeof format);
+    SendMessageA(out, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    std::printf("colour %06lX\n", static_cast<unsigned long>(format.crTextColor & 0xFFFFFF));
+    return 0;
+}
+
+int Focus() {
+    HWND panel = Panel();
+    if (!panel) return std::printf("no panel\n"), 1;
+    DWORD thread = GetWindowThreadProcessId(panel, nullptr);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(thread, &info);
+    int id = 0;
+    for (int c : kPanelControls)
+        if (info.hwndFocus && (GetDlgItem(panel, c) == info.hwndFocus || IsChild(GetDlgItem(panel, c), info.hwndFocus)))
+            id = c;
+    std::printf("focus %d\n", id);
+    return 0;
+}
+
+int Where(int id) {
+    HWND panel = Panel();
+    HWND c = panel ? GetDlgItem(panel, id) : nullptr;
+    if (!c) return std::printf("no control\n"), 1;
+    RECT r;
+    GetWindowRect(c, &r);
+    std::printf("where %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 0;
+}
+
+int Close(int seconds) {
+    HWND main = MainWindow();
+    if (!main) return std::printf("closed\n"), 0;
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(seconds) * 1000; Sleep(100))
+        if (!IsWindow(main)) return std::printf("closed\n"), 0;
+    std::printf("still open\n");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string cmd = argc > 1 ? argv[1] : "";
+    int n = argc > 2 ? std::atoi(argv[2]) : 10;
+    int rc = 2;
+    if (cmd == "main") rc = Main(n);
+    else if (cmd == "controls") rc = Controls();
+    else if (cmd == "rows") rc = Rows();
+    else if (cmd == "output") rc = Output();
+    else if (cmd == "colour" && argc > 2) rc = Colour(argv[2]);
+    else if (cmd == "focus") rc = Focus();
+    else if (cmd == "where") rc = Where(n);
+    else if (cmd == "close") rc = Close(n);
+    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID|close\n");
+    std::fflush(stdout);
+    return rc;
+}

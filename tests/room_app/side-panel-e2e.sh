@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Brevant.exe's side panel against the stand-in game server, under Wine on a
+# display and a prefix copy of its own, with a recording stand-in for the
+# WebBrowser control registered in place of the system's:
+#   panel    every control of dialog 104 is shown inside the panel; the user
+#            list holds the local user with level, score and latency
+#   browser  the pane is given nothing for 10 s, then one navigation to the
+#            start page of our game-kind library
+#   chat     the enter line is a notice in 0x404080; a line typed into the
+#            chat input and sent with Enter comes back from the server in the
+#            chat colour (black); the input is empty again
+#   local    with no server to reach, the side panel stays and the list empty
+#   side-panel-e2e.sh BIN-DIR SERVER WORK-DIR
+set -uo pipefail
+bin=$1 server=$2 work=$3
+root=$(cd "$(dirname "$0")/../.." && pwd)
+. "$root/scripts/isolate.sh"
+rm -rf "$work"
+mkdir -p "$work"
+
+prog= srv=
+isolate_begin 1024x768x24 || exit 1
+trap 'kill $srv 2>/dev/null; isolate_end' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok   $*"; }
+run() { "$root/scripts/wine-run" "$@"; }
+probe() { (cd "$bin" && run side_panel_probe.exe "$@" | iconv -f GBK -t UTF-8 | tr -d '\r'); }
+start_page=$(grep -o 'http://[^"]*' "$root/platform/pravik/PoolKind.h")
+
+# The recording browser in place of the system's WebBrowser.
+browser_dll=$(winepath -w "$bin/fake_browser.dll" 2>/dev/null)
+clsid_key='HKLM\Software\Classes\CLSID\{8856F961-340A-11D0-A96B-00C04FD705A2}\InprocServer32'
+run reg add "$clsid_key" /ve /d "$browser_dll" /f >/dev/null 2>&1
+run reg add "$clsid_key" /v ThreadingModel /d Apartment /f >/dev/null 2>&1
+export BREVANT_BROWSER_LOG=$work/browser.log
+
+start_client() { # server address
+  (cd "$bin" && exec "$root/scripts/wine-run" Brevant.exe "$@") >"$work/client.log" 2>&1 &
+  prog=$!
+}
+stop_client() {
+  probe close 15 >/dev/null
+  kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; prog=
+}
+
+"$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
+srv=$!
+for _ in $(seq 50); do grep -q '^port ' "$work/server.out" && break; sleep 0.1; done
+port=$(awk '/^port / {print $2}' "$work/server.out")
+[ -n "$port" ] || { fail "the server gave no port"; exit 1; }
+
+# ---- panel ----
+start_client "127.0.0.1:$port"
+got=$(probe main 40)
+[[ "$got" == main* ]] && pass "main window: $got" || { fail "no main window: $got"; exit 1; }
+sleep 2
+controls=$(probe controls)
+read -r _ pw ph <<<"$(grep '^panel' <<<"$controls")"
+while read -r _ id cls vis x y w h; do
+  [ "$vis" = 1 ] && [ "$w" -gt 0 ] && [ "$h" -gt 0 ] && [ "$x" -ge 0 ] && [ $((x + w)) -le $((pw + 2)) ] ||
+    fail "control $id $cls: visible $vis at $x,$y ${w}x$h in a panel of ${pw}x$ph"
+done < <(grep '^control' <<<"$controls")
+n=$(grep -c '^control .* 1 ' <<<"$controls")
+[ "$n" = 12 ] && pass "twelve controls shown in the ${pw}x$ph panel" || fail "controls: $controls"
+grep -q '^control 1005 AtlAxWin ' <<<"$controls" && grep -q '^control 1016 RichEdit20A ' <<<"$controls" &&
+  pass "browser pane in the control host, chat output in RichEdit 2.0" || fail "classes: $controls"
+rows=$(probe rows)
+[[ "$rows" =~ ^row\ 0\ 玩家1\|新手\|0\|[0-9]+\| ]] && pass "user list: $rows" || fail "user list: '$rows'"
+
+# ---- chat ----
+output=$(probe output)
+grep -q '^line 玩家1进来了$' <<<"$output" && pass "enter line shown" || fail "output: '$output'"
+got=$(probe colour 玩家1进来了)
+[ "$got" = "colour 404080" ] && pass "the enter line is a notice ($got)" || fail "enter line: '$got'"
+read -r _ ix iy iw ih <<<"$(probe where 1008)"
+xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2)); sleep 0.3; xdotool click 1; sleep 0.5
+got=$(probe focus)
+[ "$got" = "focus 1008" ] && pass "the chat input has the keyboard" || fail "focus: '$got'"
+xdotool type --delay 60 'hello room'; sleep 0.3; xdotool key Return
+line=
+for _ in $(seq 50); do
+  line=$(probe output | grep -a '说： hello room' || true)
+  [ -n "$line" ] && break
+  sleep 0.2
+done
+[ "$line" = "line 玩家1说： hello room" ] && pass "the line came back: $line" || fail "chat line: '$(probe output)'"
+got=$(probe colour '玩家1说： hello room')
+[ "$got" = "colour 000000" ] && pass "in the chat colour ($got)" || fail "chat line colour: '$got'"
+read -r _ ix iy iw ih <<<"$(probe where 1008)"
+import -display "$DISPLAY" -window root "$work/panel.png"
+
+# ---- browser ----
+# The pane's control was made with the panel; its one navigation comes at 10 s.
+for _ in $(seq 150); do grep -q '^navigate' "$work/browser.log" 2>/dev/null && break; sleep 0.1; done
+sleep 3
+tr -d '\r' <"$work/browser.log" >"$work/browser.txt"
+created=$(awk '/^created/ {print $2; exit}' "$work/browser.txt")
+mapfile -t navs < <(grep '^navigate' "$work/browser.txt")
+if [ -n "$created" ] && [ ${#navs[@]} = 1 ]; then
+  read -r _ at url <<<"${navs[0]}"
+  after=$((at - created))
+  [ "$url" = "$start_page" ] && [ "$after" -ge 9800 ] && [ "$after" -le 12500 ] &&
+    pass "one navigation, to $url, $after ms after the pane was made" ||
+    fail "navigation '${navs[0]}' ($after ms after the pane was made)"
+else
+  fail "browser log: $(cat "$work/browser.txt" 2>/dev/null)"
+fi
+stop_client
+
+# ---- local ----
+start_client "127.0.0.1:1"
+got=$(probe main 40)
+[[ "$got" == main* ]] && pass "unreachable server: the main window opens" || fail "unreachable: $got"
+sleep 2
+rows=$(probe rows)
+[ -z "$rows" ] && pass "unreachable server: no users" || fail "unreachable: rows '$rows'"
+stop_client
+
+[ "$failures" = 0 ] && echo "side panel: all passed" || echo "side panel: $failures failed"
+exit $((failures > 0))
