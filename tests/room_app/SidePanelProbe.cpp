@@ -5,7 +5,9 @@
 //   probe rows                "row <i> <cell0>|<cell1>|...|<cell4>" for every row of the user list
 //   probe output              the chat output's text, one "line <text>" per line
 //   probe colour TEXT         "colour <RRGGBB>" of the first character of TEXT in the chat output
-//   probe focus               "focus <id>": the control of the panel that has the keyboard (0: none of them)
+//   probe focus               "focus <id>": the control of the panel that has the keyboard, "focus table"
+//                             for the game view, "focus none" for anything else
+//   probe dialog SECONDS      "dialog <caption>" once a dialog of the program shows, else "no dialog"
 //   probe where ID            "where <x> <y> <w> <h>": the control's rectangle on the screen
 //   probe close SECONDS       asks the main window to close; "closed" once it is gone
 // Pointer arguments of messages to the other process live in memory of that
@@ -206,12 +208,50 @@ int Focus() {
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(thread, &info);
-    int id = 0;
-    for (int c : kPanelControls)
-        if (info.hwndFocus && (GetDlgItem(panel, c) == info.hwndFocus || IsChild(GetDlgItem(panel, c), info.hwndFocus)))
-            id = c;
-    std::printf("focus %d\n", id);
+    HWND focus = info.hwndFocus;
+    for (int c : kPanelControls) {
+        HWND control = GetDlgItem(panel, c);
+        if (focus && (control == focus || IsChild(control, focus))) return std::printf("focus %d\n", c), 0;
+    }
+    // The game view is the panel's sibling in the splitter.
+    HWND splitter = GetParent(panel);
+    if (focus && focus != panel && GetParent(focus) == splitter) return std::printf("focus table\n"), 0;
+    char cls[64] = "";
+    if (focus) GetClassNameA(focus, cls, sizeof cls);
+    std::printf("focus none%s%s%s\n", focus ? " (" : "", cls, focus ? ")" : "");
     return 0;
+}
+
+struct Dialog {
+    DWORD pid;
+    HWND wnd;
+};
+
+BOOL CALLBACK FindDialog(HWND w, LPARAM lp) {
+    Dialog* d = reinterpret_cast<Dialog*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == d->pid && IsWindowVisible(w) && ClassOf(w) == "#32770") {
+        d->wnd = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int WaitDialog(int seconds) {
+    HWND main = MainWindow();
+    Dialog d = {0, nullptr};
+    if (main) GetWindowThreadProcessId(main, &d.pid);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(seconds) * 1000; Sleep(100)) {
+        EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&d));
+        if (d.wnd) {
+            char caption[256] = {};
+            GetWindowTextA(d.wnd, caption, sizeof caption);
+            return std::printf("dialog %s\n", caption), 0;
+        }
+    }
+    std::printf("no dialog\n");
+    return 1;
 }
 
 int Where(int id) {
@@ -247,8 +287,9 @@ int main(int argc, char** argv) {
     else if (cmd == "colour" && argc > 2) rc = Colour(argv[2]);
     else if (cmd == "focus") rc = Focus();
     else if (cmd == "where") rc = Where(n);
+    else if (cmd == "dialog") rc = WaitDialog(n);
     else if (cmd == "close") rc = Close(n);
-    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID|close\n");
+    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID|dialog SECONDS|close\n");
     std::fflush(stdout);
     return rc;
 }

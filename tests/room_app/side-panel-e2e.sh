@@ -9,6 +9,10 @@
 #   chat     the enter line is a notice in 0x404080; a line typed into the
 #            chat input and sent with Enter comes back from the server in the
 #            chat colour (black); the input is empty again
+#   keys     after the settings dialog the game view has the keyboard; after
+#            the colour dialog (cancelled) the chat input has it
+#   lobby    the lobby button leaves the room: the server closes the link and
+#            the main window closes
 #   local    with no server to reach, the side panel stays and the list empty
 #   side-panel-e2e.sh BIN-DIR SERVER WORK-DIR
 set -uo pipefail
@@ -106,6 +110,41 @@ if [ -n "$created" ] && [ ${#navs[@]} = 1 ]; then
 else
   fail "browser log: $(cat "$work/browser.txt" 2>/dev/null)"
 fi
+
+# ---- keys ----
+click() { # control id
+  local x y w h
+  read -r _ x y w h <<<"$(probe where "$1")"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)); sleep 0.3; xdotool click 1
+}
+# The keyboard's place once the dialog has gone (its closing is asynchronous here).
+wait_focus() { # want
+  local got
+  for _ in $(seq 25); do
+    got=$(probe focus)
+    [ "$got" = "focus $1" ] && break
+    sleep 0.2
+  done
+  echo "$got"
+}
+click 1013
+got=$(probe dialog 10)
+[ "$got" = "dialog 设置" ] && pass "settings: $got" || fail "settings: '$got'"
+xdotool key Return
+got=$(wait_focus table)
+[ "$got" = "focus table" ] && pass "after the settings the game view has the keyboard" || fail "after settings: '$got'"
+click 1015
+got=$(probe dialog 10)
+[[ "$got" == dialog* ]] && pass "colour: $got" || fail "colour: '$got'"
+xdotool key Escape
+got=$(wait_focus 1008)
+[ "$got" = "focus 1008" ] && pass "after the colour dialog the chat input has the keyboard" || fail "after colour: '$got'"
+
+# ---- lobby ----
+click 1001
+gone=0
+for _ in $(seq 100); do kill -0 "$prog" 2>/dev/null || { gone=1; break; }; sleep 0.1; done
+[ "$gone" = 1 ] && pass "the lobby button: the program ended with the link" || fail "still running after the lobby button"
 stop_client
 
 # ---- local ----
