@@ -64,6 +64,16 @@ elif cmd == 'cloth-run':
     while hi < w - 1 and (px[hi + 1] or px[hi + 2 if hi < w - 2 else w - 1]):
         hi += 1
     print(x + lo, x + hi)
+elif cmd == 'ball-kept':
+    # Of the ball pixels of the first shot in a rectangle, the share that are
+    # ball pixels at the same place in the second: near 1 when nothing moved.
+    x, y, w, h = map(int, sys.argv[4:8])
+    _, _, a = load(sys.argv[2], x, y, w, h)
+    _, _, b = load(sys.argv[3], x, y, w, h)
+    def ball(p, i):
+        return not cloth(p[i], p[i + 1], p[i + 2]) and max(p[i], p[i + 1], p[i + 2]) > 60
+    was = [i for i in range(0, len(a), 3) if ball(a, i)]
+    print(sum(1 for i in was if ball(b, i)) / max(1, len(was)))
 elif cmd == 'ball-pixels':
     # Pixels in a rectangle that are neither cloth nor its shadows.
     x, y, w, h = map(int, sys.argv[3:7])
@@ -153,10 +163,13 @@ sleep 1
 top_view
 shot top1
 after=$(rack_box top1)
+kept=$(python3 "$work/img.py" ball-kept "$work/top0.png" "$work/top1.png" "$rx" "$ry" $((rx2 - rx)) $((ry2 - ry)))
 d=$(region_diff top0 top1 "$left" $((cy - (right - left) / 4)) $((right - left)) $(((right - left) / 2)))
-python3 -c "import sys; sys.exit(0 if $d > 1 and $after < 0.8 * $before else 1)" &&
-  pass "the table changed (difference $d) and the rack spread (ball pixels $before -> $after)" ||
-  fail "the break left the table as it was (difference $d, rack pixels $before -> $after)"
+# Where the rack's balls come to rest varies with the rack's order, so the
+# rack box may hold as many ball pixels as before; the balls left their places.
+python3 -c "import sys; sys.exit(0 if $d > 1 and $kept < 0.85 else 1)" &&
+  pass "the table changed (difference $d) and the rack spread (ball pixels $before -> $after, $kept still in place)" ||
+  fail "the break left the table as it was (difference $d, rack pixels $before -> $after, $kept still in place)"
 
 # On until the rules give the turn to the right player (seat 1).
 targets=("30 20" "-30 -20" "60 30" "0 40" "-60 0" "90 -30" "20 -40" "100 20")
