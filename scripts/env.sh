@@ -19,6 +19,9 @@ BREVANT_SHARE_WIN='C:\Hollen'
 BREVANT_SHARE_UNIX=$WINEPREFIX/drive_c/Hollen
 BREVANT_REG_KEY='HKCU\Software\Hollen'
 export BREVANT_DEPS
+# The page tests' npm packages, one folder per version of their lock file.
+_npm_lock=$BREVANT_ROOT/tests/chat_pages/package-lock.json
+BREVANT_NPM=$BREVANT_CACHE/npm-$( { cat "$_npm_lock" 2>/dev/null || true; } | md5sum | cut -c1-12)
 
 # Ends the prefix's wineserver: waits a little for it to end by itself (it
 # does a few seconds after its last program), then stops it. A server left

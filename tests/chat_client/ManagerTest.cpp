@@ -7,6 +7,7 @@
 #include "ClientTestSupport.h"
 #include "EffectRegistry.h"
 #include "GbkText.h"
+#include "HtmlExport.h"
 #include "HtmlOracle.h"
 #include "LoneLeadLines.h"
 #include "PacketBytes.h"
@@ -365,6 +366,7 @@ TEST_F(ManagerTest, InjectionTable) {
     EXPECT_EQ(static_cast<int>(shown.size()), packets);
     EXPECT_EQ(packets, 5 * 7 * 4 * static_cast<int>(lines.size()));
     for (const std::string& html : shown) {
+        ExportChatHtml("manager", html);
         std::string why;
         EXPECT_TRUE(JudgeChatHtml(html, &why)) << html << ": " << why;
     }

@@ -4,6 +4,7 @@
 #include "ChatFakes.h"
 #include "EffectRegistry.h"
 #include "GbkText.h"
+#include "HtmlExport.h"
 #include "HtmlOracle.h"
 
 #include <gtest/gtest.h>
@@ -325,6 +326,7 @@ TEST(Markup, EncodedLinesDecodeToSafeHtml) {
         char escaped[1064];
         EscapeAngles(line.c_str(), escaped, sizeof escaped);
         std::string html = Decoded(escaped);
+        ExportChatHtml("markup", html);
         std::string why;
         EXPECT_TRUE(JudgeChatHtml(html, &why)) << t << " -> " << html << ": " << why;
     }

@@ -5,6 +5,7 @@
 #include "ChatServerFakes.h"
 #include "ChatServerWorkload.h"
 #include "GbkText.h"
+#include "HtmlExport.h"
 #include "HtmlOracle.h"
 #include "LoneLeadLines.h"
 
@@ -63,6 +64,7 @@ TEST(ChatServerInjection, DeliveredHtmlIsOnlyTheEffectsOwn) {
             for (const auto& call : sink.Take()) {
                 if (call.kind != CRecordingServerSink::MSG) continue;
                 ++delivered;
+                ExportChatHtml("server", call.text);
                 std::string why;
                 EXPECT_TRUE(JudgeChatHtml(call.text, &why)) << line << "\n => " << call.text << "\n " << why;
             }
