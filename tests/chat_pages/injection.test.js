@@ -86,26 +86,47 @@ async function openJudge() {
   return { page, session, scripts, events, settle, own, seen };
 }
 
-// What ran while the line was shown and handled: foreign scripts and dialogs.
-async function runLine(j, html) {
+// Lines that differ only in the text between their tags have the same
+// elements and attributes: the real pointer visits one of each such form.
+const formOf = (html) => html.replace(/>[^<]*</g, '><').replace(/^[^<]*/, '').replace(/[^>]*$/, '');
+
+// Shows the lines one addChat each, hovers, clicks and focuses their
+// elements (the real pointer on the first line of each form, events by
+// hand on every element), and tells what ran: foreign scripts and dialogs.
+async function runLines(j, lines, seenForms = new Set()) {
   const { page, session } = j;
   const cm = h.frame(page, 'chatmsg');
   await h.callPage(page, 'clear');
   j.scripts.length = 0;
   j.events.length = 0;
-  await h.callPage(page, 'addChat', html, 1);
-  // A real pointer over and on every element that has a box on screen...
+  const pointed = [];
+  for (const html of lines) {
+    const form = formOf(html);
+    if (seenForms.has(form)) {
+      await h.callPage(page, 'addChat', html, 1);
+      continue;
+    }
+    seenForms.add(form);
+    const before = await cm.evaluate(() => document.body.querySelectorAll('*').length - 1);
+    await h.callPage(page, 'addChat', html, 1);
+    const after = await cm.evaluate(() => document.body.querySelectorAll('*').length - 1);
+    pointed.push([before, after]);
+  }
   const at = await h.frameRect(page, 'chatmsg');
-  const boxes = await cm.evaluate(() => [...document.body.querySelectorAll('*')].filter((e) => e.id !== 'addhere')
-    .map((e) => e.getBoundingClientRect())
-    .filter((r) => r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < innerHeight && r.right > 0 && r.left < innerWidth)
-    .map((r) => ({ x: r.x + r.width / 2, y: r.y + r.height / 2 })));
-  for (const b of boxes) {
-    await page.mouse.move(at.x + b.x, at.y + b.y);
-    await page.mouse.click(at.x + b.x, at.y + b.y);
+  for (const [from, to] of pointed) {
+    const boxes = await cm.evaluate((a, b) => [...document.body.querySelectorAll('*')].slice(a, b).map((e) => {
+      e.scrollIntoView({ block: 'center' });
+      const r = e.getBoundingClientRect();
+      return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < innerHeight && r.right > 0 && r.left < innerWidth
+        ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;
+    }), from, to);
+    for (const b of boxes) {
+      if (!b) continue;
+      await page.mouse.move(at.x + b.x, at.y + b.y);
+      await page.mouse.click(at.x + b.x, at.y + b.y);
+    }
   }
   await page.mouse.move(at.x + at.width - 1, at.y + at.height - 1);
-  // ...and the same events by hand on every element, boxed or not, then the focus.
   await cm.evaluate(() => {
     for (const e of document.body.querySelectorAll('*')) {
       if (e.id === 'addhere') continue;
@@ -129,11 +150,14 @@ async function runLine(j, html) {
     } catch (e) { /* gone */ }
     if (!j.own.has(s.url + '|' + source)) foreign.push(`script at ${s.url || '(no address)'}: ${source.slice(0, 80)}`);
   }
-  // The line stays inside the frame: the mark is still last and no frame left its page.
+  // The lines stay inside the frame: the mark is still last and no frame left its page.
   const intact = await cm.evaluate(() => document.body.lastElementChild && document.body.lastElementChild.id === 'addhere');
   const urls = page.frames().map((f) => f.url().replace(server.base, '')).sort();
   return { ran: [...foreign, ...j.events], intact, urls };
 }
+
+const runLine = (j, html) => runLines(j, [html]);
+const clean = (r) => r.ran.length === 0 && r.intact && r.urls.join() === 'chat.htm,chatmsg.htm,systemmsg.htm';
 
 test('the judge sees a handler or script address that runs (its own check)', async () => {
   const bad = [
@@ -150,6 +174,10 @@ test('the judge sees a handler or script address that runs (its own check)', asy
   }
   const good = await runLine(judge, '<a style = \'text-decoration:none\' href = \'chatsink://user:1\'><font color = \'#ffffff\' style=\'font-size:9pt\'>tom</font></a>');
   assert.deepEqual(good.ran, []);
+  // One bad line among many of the same form is seen too.
+  const quiet = Array.from({ length: 10 }, (_, i) => `<font color=#0000ff>line ${i}</font>`);
+  quiet.splice(5, 0, '<font color=#0000ff onmouseover="window.top.hit=1">line x</font>');
+  assert.ok(!clean(await runLines(judge, quiet)));
 });
 
 test('the static check refuses what only old engines run and passes the effects\' own forms', () => {
@@ -207,13 +235,19 @@ test('every line of the injection tables is exported and passes the static check
 
 for (const name of ['server', 'manager', 'markup']) {
   test(`lines of the ${name} table shown in the chat page run nothing of their own`, async () => {
-    const lines = tables.get(name) || new Set();
-    assert.ok(lines.size > 0);
+    const lines = [...(tables.get(name) || [])];
+    assert.ok(lines.length > 0);
     const failures = [];
-    for (const line of lines) {
-      const r = await runLine(judge, line);
-      if (r.ran.length || !r.intact || r.urls.join() !== 'chat.htm,chatmsg.htm,systemmsg.htm')
-        failures.push({ line, ...r });
+    const forms = new Set();
+    for (let i = 0; i < lines.length; i += 40) {
+      const batch = lines.slice(i, i + 40);
+      if (clean(await runLines(judge, batch, forms))) continue;
+      // Something ran: each line of the batch on its own names the culprit.
+      for (const line of batch) {
+        const r = await runLine(judge, line);
+        if (!clean(r)) failures.push({ line, ...r });
+      }
+      if (!failures.length) failures.push({ batch, note: 'ran only together' });
     }
     assert.deepEqual(failures, []);
   });
