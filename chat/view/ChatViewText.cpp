@@ -1,0 +1,140 @@
+#include "ChatViewText.h"
+
+#include "ChatLines.h"
+#include "Gbk.h"
+
+#include <cstdio>
+#include <cstring>
+
+const char kChatSinkScheme[] = "chatsink://";
+
+namespace {
+
+const char kModule[] = "Chat.dll";
+const char* const kPages[] = {"chat.htm", "chatmsg.htm", "systemmsg.htm", "edit.htm", "editmsg.htm"};
+
+bool SameLetters(const char* a, const std::string& b) {
+    size_t n = std::strlen(a);
+    if (n != b.size()) return false;
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string PageAddress(const char* page) { return std::string("res://") + kModule + "/" + page; }
+
+}  // namespace
+
+std::string ChatPageAddress(bool editMode) { return PageAddress(editMode ? "edit.htm" : "chat.htm"); }
+
+bool IsBuiltInPage(const char* url) {
+    if (!url) return false;
+    for (const char* page : kPages)
+        if (SameLetters(url, PageAddress(page))) return true;
+    return false;
+}
+
+bool IsTopPage(const char* url, bool editMode) { return url && SameLetters(url, ChatPageAddress(editMode)); }
+
+std::string ColourText(COLORREF colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(GetRValue(colour)),
+                  static_cast<unsigned>(GetGValue(colour)), static_cast<unsigned>(GetBValue(colour)));
+    return text;
+}
+
+std::string FormatUserLink(const char* name, int userNo, COLORREF colour, int pointSize) {
+    char head[160];
+    std::snprintf(head, sizeof head, "<a href = '%s%s:%d'><font color='#%02X%02X%02X' style='font-size:%dpt'>",
+                  kChatSinkScheme, "user", userNo, static_cast<unsigned>(GetRValue(colour)),
+                  static_cast<unsigned>(GetGValue(colour)), static_cast<unsigned>(GetBValue(colour)), pointSize);
+    static const char kTail[] = "</font></a>";
+    std::string line = head;
+    return line + EscapeHtmlText(name ? name : "", CHAT_VIEW_LINE_MAX - line.size() - (sizeof kTail - 1)) + kTail;
+}
+
+std::string FormatSinkText(const char* text, COLORREF colour, int pointSize) {
+    char head[96];
+    std::snprintf(head, sizeof head, "<font style = 'font-size:%dpt' color = '%s'>", pointSize,
+                  ColourText(colour).c_str());
+    static const char kTail[] = "</font>";
+    std::string line = head;
+    if (text) AppendHtmlBounded(line, text, std::strlen(text), CHAT_VIEW_LINE_MAX - (sizeof kTail - 1));
+    return line + kTail;
+}
+
+bool SplitSinkLink(const char* url, std::string* command, std::string* argument) {
+    const char* at = url ? std::strstr(url, kChatSinkScheme) : nullptr;
+    if (!at) return false;
+    const char* rest = at + sizeof kChatSinkScheme - 1;
+    const char* colon = std::strchr(rest, ':');
+    command->assign(rest, colon ? static_cast<size_t>(colon - rest) : std::strlen(rest));
+    argument->clear();
+    if (colon)
+        for (const char* p = colon + 1; *p; ++p)
+            if (*p != '/') *argument += *p;
+    return true;
+}
+
+ChatMenuState ChatMenuStateFor(int kind, bool autoScroll, bool stopShowing) {
+    ChatMenuState s;
+    s.copyEnabled = kind == CHAT_MENU_TEXTSELECT;
+    s.copyUrlEnabled = kind == CHAT_MENU_ANCHOR;
+    s.autoScrollChecked = autoScroll;
+    s.stopShowingChecked = stopShowing;
+    return s;
+}
+
+namespace {
+
+const char kSaveHead[] =
+    "<html>\n<style>\nbody\n{\nmargin: 0,0,0,0;\nscrollbar-3dlight-color: #EEDCBE;\nscrollbar-face-color : "
+    "#E8D6B5;\nscrollbar-darkshadow-color : #DECBAB;\nword-break : break-all;\n}\n</style>\n<body "
+    "bgcolor='#96afe6'>\n";
+const char kSaveTail[] = "\n</body>\n</html>";
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+size_t FindLastNoCase(const std::string& text, const char* pattern) {
+    size_t n = std::strlen(pattern);
+    for (size_t i = text.size() >= n ? text.size() - n + 1 : 0; i-- > 0;) {
+        size_t k = 0;
+        while (k < n && Lower(text[i + k]) == pattern[k]) ++k;
+        if (k == n) return i;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
+std::string SavedChatFile(const std::string& content) {
+    std::string text;
+    const size_t schemeLen = sizeof kChatSinkScheme - 1;
+    for (size_t i = 0; i < content.size();) {
+        if (content.compare(i, schemeLen, kChatSinkScheme) == 0) {
+            i += schemeLen;
+            continue;
+        }
+        text += content[i++];
+    }
+    // The insertion mark is the last span named "addhere", however the engine
+    // writes it (quotes, case, a caret inside, blanks after).
+    size_t mark = FindLastNoCase(text, "addhere");
+    if (mark != std::string::npos) {
+        size_t open = text.rfind('<', mark);
+        if (open != std::string::npos) text.resize(open);
+    }
+    std::string file = kSaveHead + text + kSaveTail;
+    std::string out;
+    out.reserve(file.size() + file.size() / 16);
+    // A CR LF the engine wrote already stays one line break.
+    for (size_t i = 0; i < file.size(); ++i) {
+        if (file[i] == '\n' && (i == 0 || file[i - 1] != '\r')) out += '\r';
+        out += file[i];
+    }
+    return out;
+}
