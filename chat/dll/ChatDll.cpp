@@ -1,4 +1,5 @@
 // Chat.dll's start-up and shut-down.
+#include "AxHost.h"
 #include "CChatWindowFactory.h"
 #include "ChatGlobals.h"
 #include "ChatPlatform.h"
@@ -37,9 +38,11 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         SetChatProfile(&s_profile);
         SetChatWindowFactory(&s_windows);
         DisableThreadLibraryCalls(instance);
-        // The control host's messages; its window class comes with the views.
+        // The control host's messages, and its window class unless the host
+        // process has one of that name already.
         RegisterWindowMessageA("WM_ATLGETHOST");
         RegisterWindowMessageA("WM_ATLGETCONTROL");
+        AxWinInit();
         // The emotion-language list and the tooltips.
         INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
         InitCommonControlsEx(&icc);
@@ -52,6 +55,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         AfxRemoveMessageHook();
         SetChatWindowFactory(nullptr);
         // The log sink is the host's: nothing is done with it here.
+        AxWinTerm();
         SetChatProfile(nullptr);
         SetChatClock(nullptr);
         SetChatDebugOutput(nullptr);

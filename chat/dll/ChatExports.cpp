@@ -1,6 +1,7 @@
 #include "ChatExports.h"
 
 #include "CChatServer.h"
+#include "CChatView.h"
 #include "CMsgFilter.h"
 #include "ChatChannelManager.h"
 #include "ChatGlobals.h"
@@ -30,12 +31,21 @@ extern "C" int __cdecl CreateChatServer(DWORD version, IChatServer** out, IChatS
     return 1;
 }
 
-// The view and its window come with the chat windows; until then no view can
-// be made, which the host sees as a failed initialisation.
+// The view takes the host's window as its own and loads its page there.
 extern "C" int __cdecl CreateChatView(DWORD version, IChatView** out, IChatViewSink* sink, HWND host,
                                       int reserved) {
     if (!VersionAccepted(version)) return 0;
-    return 0;
+    if (!::IsWindow(host)) return 0;
+    CChatView* view = new (std::nothrow) CChatView(sink, reserved);
+    if (!view) return 0;
+    if (!view->SubclassWindow(host)) {
+        delete view;
+        return 0;
+    }
+    view->Init(FALSE);
+    *out = view;
+    g_hostWnd = host;
+    return 1;
 }
 
 extern "C" int __cdecl CreateMsgFilter(DWORD version, IMsgFilter** out) {
