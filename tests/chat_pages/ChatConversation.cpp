@@ -11,6 +11,7 @@
 #include "ChatGlobals.h"
 #include "ChatServerFakes.h"
 #include "ChatServerWorkload.h"
+#include "MemoryFiles.h"
 #include "PacketBytes.h"
 
 #include <iconv.h>
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     CChatTestEnv env;
+    // The private channel's history file stays in memory.
+    CMemoryFilesScope files;
     env.clock.now = 100000;
     SetChatDataDir("C:\\Hollen\\chat");
     CRecordingServerSink serverSink;
