@@ -1,10 +1,12 @@
 // Chat.dll's start-up and shut-down.
 #include "AxHost.h"
+#include "CChatView.h"
 #include "CChatWindowFactory.h"
 #include "ChatGlobals.h"
 #include "ChatPlatform.h"
 #include "ChatProfile.h"
 #include "ChatWindows.h"
+#include "ChildChatView.h"
 #include "MessageHook.h"
 #include "Module.h"
 #include "Win32ChatPlatform.h"
@@ -13,6 +15,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 #include <windows.h>
+
+#include <new>
 
 // The module's instance handle, for its resources and window classes.
 HINSTANCE g_chatInstance = nullptr;
@@ -23,6 +27,20 @@ CWin32ChatClock s_clock;
 CWin32DebugOutput s_debugOutput;
 CWin32ChatProfile s_profile;
 CChatWindowFactory s_windows;
+
+// The views of the private chat window and the special editor, in a static
+// control of their dialog.
+IChatView* MakeChildView(HWND control, IChatViewSink* sink, BOOL editMode, const COLORREF* storedBackColour) {
+    CChatView* view = new (std::nothrow) CChatView(sink, 0);
+    if (!view) return nullptr;
+    if (!view->SubclassWindow(control)) {
+        delete view;
+        return nullptr;
+    }
+    view->Init(editMode);
+    if (storedBackColour) view->StoreBkColor(*storedBackColour);
+    return view;
+}
 
 }  // namespace
 
@@ -37,6 +55,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
         SetChatDebugOutput(&s_debugOutput);
         SetChatProfile(&s_profile);
         SetChatWindowFactory(&s_windows);
+        SetChildChatViewMaker(&MakeChildView);
         DisableThreadLibraryCalls(instance);
         // The control host's messages, and its window class unless the host
         // process has one of that name already.
@@ -54,6 +73,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     case DLL_PROCESS_DETACH:
         AfxRemoveMessageHook();
         SetChatWindowFactory(nullptr);
+        SetChildChatViewMaker(nullptr);
         // The log sink is the host's: nothing is done with it here.
         AxWinTerm();
         SetChatProfile(nullptr);

@@ -152,6 +152,8 @@ TEST_F(PrivateWindow, TheLibrarysOwnTemplateWithItsControlsInPlace) {
         EXPECT_EQ(IsWindowVisible(GetDlgItem(window, t.id)) != FALSE, t.visible) << t.id;
     }
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, 1005)));
+    // The conversation's view fills its static with the browser's host window.
+    EXPECT_NE(FindWindowExA(GetDlgItem(window, 1035), nullptr, "AtlAxWin", nullptr), nullptr);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, 1004)));
     // The panels are owner-drawn statics now, the buttons owner-drawn buttons.
     EXPECT_EQ(GetWindowLongA(GetDlgItem(window, 1060), GWL_STYLE) & 0x1F, SS_OWNERDRAW);
@@ -319,6 +321,7 @@ TEST_F(PrivateWindow, TheSpecialEditorComposesAndSendsOneLine) {
     std::vector<std::string> effects;
     CWindowDriver driver;
     driver.Then("#32770", "特色聊天编辑器", [&](HWND e) {
+        states.push_back(FindWindowExA(GetDlgItem(e, 1003), nullptr, "AtlAxWin", nullptr) != nullptr);  // the preview
         states.push_back(IsWindowEnabled(GetDlgItem(e, 1004)) != FALSE);  // nothing to send yet
         states.push_back(IsWindowEnabled(GetDlgItem(e, 1020)) != FALSE);  // nothing to undo
         HWND combo = GetDlgItem(e, 1006);
@@ -346,7 +349,7 @@ TEST_F(PrivateWindow, TheSpecialEditorComposesAndSendsOneLine) {
     });
     Command(1007);
     EXPECT_TRUE(driver.Done());
-    EXPECT_EQ(states, (std::vector<bool>{false, false, true, true, true, false, true, true}));
+    EXPECT_EQ(states, (std::vector<bool>{true, false, false, true, true, true, false, true, true}));
     ASSERT_FALSE(effects.empty());
     EXPECT_EQ(effects.front(), "无");
     EXPECT_EQ(effects.size(), 13u);  // every decoration: the local user has every right
