@@ -120,4 +120,6 @@ private:
     CMyContainer<MachineID, CTimesRecord> m_MachineTimes[3];
     // The similarity test's own generator, reseeded with the tick each time.
     CChatRandom m_random;
+    // Number of the last line judged (see CMessageHistory::Line::serial).
+    uint64_t m_lineSerial = 0;
 };

@@ -2,6 +2,7 @@
 // and similarity, and the delivery as HTML.
 #include "CChatServer.h"
 
+#include "ByteWords.h"
 #include "ChatGlobals.h"
 #include "ChatPlatform.h"
 #include "ChatString.h"
@@ -10,7 +11,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <new>
+#include <type_traits>
 
 using namespace chatpolicy;
 
@@ -46,44 +48,53 @@ bool IsPublicTarget(const ChatTarget* target) {
 }
 
 // Copies at most max bytes of text (never reading further), cut so that no
-// character is split.
+// character is split: a lead byte as the last byte read may have its trail
+// byte beyond.
 size_t CopyLine(char* out, const char* text, size_t max) {
     if (!text) {
         out[0] = '\0';
         return 0;
     }
-    size_t len = 0;
-    while (len < max && text[len]) ++len;
-    size_t n = gbk::CutLength(text, len, len);
-    // A lead byte as the last byte read may have its trail byte beyond.
-    if (len == max && n > 0 && gbk::IsCharStart(text, n, n - 1) &&
-        gbk::IsLead(static_cast<unsigned char>(text[n - 1])))
-        --n;
+    size_t n = strnlen(text, max);
+    if (n == max) n = WholeLength(text, n);
     std::memcpy(out, text, n);
     out[n] = '\0';
     return n;
 }
 
-bool Younger(DWORD now, DWORD time, DWORD window) { return now - time < window; }
-
-// True when line stands, same time and text, among the lines of h but its
-// newest: a line pushed into several histories at once is searched once.
-bool SearchedBefore(const CMessageHistory::Line& line, const CMessageHistory* h) {
-    if (!h) return false;
-    for (int i = 0; i + 1 < h->count; ++i)
-        if (h->lines[i].time == line.time && std::strcmp(h->lines[i].text, line.text) == 0) return true;
+// The text holds "rtf" (lower case, anywhere).
+bool HoldsRtf(const char* text, size_t len) {
+    for (const char* p = text; len >= 3;) {
+        const char* r = static_cast<const char*>(std::memchr(p, 'r', len - 2));
+        if (!r) return false;
+        if (r[1] == 't' && r[2] == 'f') return true;
+        len -= static_cast<size_t>(r + 1 - p);
+        p = r + 1;
+    }
     return false;
 }
 
-// Searches pattern in the lines of h but its newest, skipping lines already
+bool Younger(DWORD now, DWORD time, DWORD window) { return now - time < window; }
+
+// True when the line of this number stands among the lines of h but its
+// newest: a line pushed into several histories at once is searched once.
+bool SearchedBefore(uint64_t serial, const CMessageHistory* h) {
+    if (!h || serial == 0) return false;
+    for (int i = 0; i + 1 < h->count; ++i)
+        if (h->Serial(i) == serial) return true;
+    return false;
+}
+
+// Searches pattern (with some of its byte pairs) in the lines of h but its
+// newest, skipping lines that lack one of those pairs and lines already
 // searched in the histories before it.
-bool FoundInOlder(const CTextFinder& pattern, const CMessageHistory* h, const CMessageHistory* before1 = nullptr,
-                  const CMessageHistory* before2 = nullptr) {
+bool FoundInOlder(const CTextFinder& pattern, const CBytePairs& pairs, const CMessageHistory* h,
+                  const CMessageHistory* before1 = nullptr, const CMessageHistory* before2 = nullptr) {
     if (!h) return false;
     for (int i = 0; i + 1 < h->count; ++i) {
-        const CMessageHistory::Line& line = h->lines[i];
-        if (SearchedBefore(line, before1) || SearchedBefore(line, before2)) continue;
-        if (pattern.Find(line.text, std::strlen(line.text)) != CTextFinder::npos) return true;
+        if (!h->Pairs(i).Contains(pairs)) continue;
+        if (SearchedBefore(h->Serial(i), before1) || SearchedBefore(h->Serial(i), before2)) continue;
+        if (pattern.Find(h->Text(i), h->Length(i)) != CTextFinder::npos) return true;
     }
     return false;
 }
@@ -94,10 +105,23 @@ void CChatServer::Notice(DWORD key, const char* text, const ChatTarget* target) 
     m_pSink->SendNotice(key, text, target);
 }
 
+namespace {
+
+void ReplaceControlBytes(char* text, size_t len) {
+    size_t i = 0;
+    for (; i + 8 <= len; i += 8) {
+        if (!bytewords::HasBelow(bytewords::Load8(text + i), 0x20)) continue;
+        for (size_t k = i; k < i + 8; ++k)
+            if (static_cast<unsigned char>(text[k]) < 0x20) text[k] = ' ';
+    }
+    for (; i < len; ++i)
+        if (static_cast<unsigned char>(text[i]) < 0x20) text[i] = ' ';
+}
+
+}  // namespace
+
 void CChatServer::ReplaceControlChars(char* text) {
-    if (!text) return;
-    for (char* p = text; *p; ++p)
-        if (static_cast<unsigned char>(*p) < 0x20) *p = ' ';
+    if (text) ReplaceControlBytes(text, std::strlen(text));
 }
 
 void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char* text, int textSize) {
@@ -107,9 +131,9 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
     }
     char copy[kCopySize] = {};
     size_t len = CopyLine(copy, text, kCopySize - 1);
-    ReplaceControlChars(copy);
+    ReplaceControlBytes(copy, len);
 
-    if (FindText(copy, len, "rtf", 3) != CTextFinder::npos) {
+    if (HoldsRtf(copy, len)) {
         Notice(key, kNoticeRtf, target);
         return;
     }
@@ -164,8 +188,10 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
 
     // Set when the user left during the filter's kick: the line is then
     // judged on this copy, which is not stored back.  It lives here, so that
-    // taking it cannot fail.
-    std::optional<CChatUserRecord> detached;
+    // taking it cannot fail, and is made only then.
+    static_assert(std::is_trivially_destructible<CChatUserRecord>::value, "the copy is never destroyed");
+    alignas(CChatUserRecord) unsigned char detachedStore[sizeof(CChatUserRecord)];
+    CChatUserRecord* detached = nullptr;
     if (m_pMsgFilter) {
         // The copy is bounded by its own buffer, whatever size the host gave.
         (void)textSize;
@@ -177,17 +203,13 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
             m_pSink->KickUser(key);
             return;
         case FILTER_KICK:
-            detached.emplace(*user);
+            detached = new (detachedStore) CChatUserRecord(*user);
             Notice(key, kNoticeKickWords, target);
             m_pSink->KickUser(key);
             AddKickIDRecord(userId);
             AddKickIPRecord(ip);
-            if (CChatUserRecord* still = m_UserMap.Find(key)) {
-                user = still;
-                detached.reset();
-            } else {
-                user = &*detached;
-            }
+            if (CChatUserRecord* still = m_UserMap.Find(key)) user = still;
+            else user = detached;
             break;
         case FILTER_WARN:
             Notice(key, kNoticeWarnWords, target);
@@ -195,6 +217,9 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
         default:
             break;
         }
+        // Removed words shortened the copy.
+        copy[kCopySize - 1] = '\0';
+        len = std::strlen(copy);
     }
 
     int verdict = CHECK_ACCEPT;
@@ -243,10 +268,10 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
     // Deliver: escaped in one pass, cut so that the escaped text fits, then
     // the sender's allowed markup turned into HTML.
     char html[kCopySize];
-    EscapeAngles(copy, html, sizeof html);
+    const size_t htmlLen = EscapeAngles(copy, len, html, sizeof html);
     try {
         ChatRights rights = ChatRights::FromInfo(info);
-        m_RightController.Decode(html, &rights, kCopySize);
+        m_RightController.Decode(html, htmlLen, &rights, kCopySize);
     } catch (...) {
         LogPrintf("m_RightController.Decode Error -- in OnRecvChatMsg");
     }
@@ -257,14 +282,18 @@ int CChatServer::CheckChatMessage(CChatUserRecord* user, char* text, BOOL isPubl
     if (!user || !text) return CHECK_BAD_ARGS;
     DWORD now = Now();
     size_t len = std::strlen(text);
+    // One number, and one set of byte pairs, for the line in every history
+    // it joins.
+    const uint64_t serial = ++m_lineSerial;
+    const CBytePairs pairs = CBytePairs::OfText(text, CMessageHistory::StoredLength(text, len));
 
     CUserHistory& own = user->history;
     if (own.count == 0) {
-        own.PushJudgedLine(now, text);
+        own.PushJudgedLine(now, text, len, serial, pairs);
         return CHECK_ACCEPT;
     }
-    own.PushJudgedLine(now, text);
-    const CMessageHistory::Line& prev = own.lines[own.count - 2];
+    own.PushJudgedLine(now, text, len, serial, pairs);
+    const DWORD prevTime = own.Time(own.count - 2);
     const BOOL isLong = len >= static_cast<size_t>(kLongLine);
 
     const DWORD ip = user->ip;
@@ -273,7 +302,7 @@ int CChatServer::CheckChatMessage(CChatUserRecord* user, char* text, BOOL isPubl
         if (m_IpRecord.GetCount() >= kCleanThreshold) CleanIpRecord();
         ipHistory = m_IpRecord.AddHeadInPlace(ip);
     }
-    if (ipHistory) ipHistory->PushHistoryLine(now, text);
+    if (ipHistory) ipHistory->PushLine(now, text, len, serial, pairs);
     if (isPublic) AddIpTimesRecord(ip, isLong);
 
     const MachineID machine = user->machine;
@@ -284,7 +313,7 @@ int CChatServer::CheckChatMessage(CChatUserRecord* user, char* text, BOOL isPubl
             if (m_MachineRecord.GetCount() >= kCleanThreshold) CleanMachineRecord();
             machineHistory = m_MachineRecord.AddHeadInPlace(machine);
         }
-        if (machineHistory) machineHistory->PushHistoryLine(now, text);
+        if (machineHistory) machineHistory->PushLine(now, text, len, serial, pairs);
         if (isPublic) AddMachineTimesRecord(machine, isLong);
     }
 
@@ -292,24 +321,24 @@ int CChatServer::CheckChatMessage(CChatUserRecord* user, char* text, BOOL isPubl
     if (group) {
         const DWORD w1 = isPublic ? kGroupWindowPublic : kGroupWindowPrivate;
         const int n = group->count;
-        if (n >= 10 && Younger(now, group->lines[n - 10].time, w1)) return CHECK_BAN_IP;
-        if (n >= 8 && Younger(now, group->lines[n - 8].time, w1)) return CHECK_KICK_GROUP;
-        if (n >= 6 && Younger(now, group->lines[n - 6].time, w1)) return CHECK_WARN;
+        if (n >= 10 && Younger(now, group->Time(n - 10), w1)) return CHECK_BAN_IP;
+        if (n >= 8 && Younger(now, group->Time(n - 8), w1)) return CHECK_KICK_GROUP;
+        if (n >= 6 && Younger(now, group->Time(n - 6), w1)) return CHECK_WARN;
     }
 
     const DWORD w2 = isPublic ? kUserWindowPublic : kUserWindowPrivate;
     const int m = own.count;
-    if (m >= 10 && Younger(now, own.lines[m - 9].time, w2)) return CHECK_BAN_ID;
-    if (m >= 8 && Younger(now, own.lines[m - 7].time, w2)) return CHECK_KICK;
-    if (m >= 6 && Younger(now, own.lines[m - 5].time, w2)) return CHECK_WARN;
-    if (Younger(now, prev.time, isPublic ? kGapPublic : kGapPrivate)) return CHECK_WARN;
+    if (m >= 10 && Younger(now, own.Time(m - 9), w2)) return CHECK_BAN_ID;
+    if (m >= 8 && Younger(now, own.Time(m - 7), w2)) return CHECK_KICK;
+    if (m >= 6 && Younger(now, own.Time(m - 5), w2)) return CHECK_WARN;
+    if (Younger(now, prevTime, isPublic ? kGapPublic : kGapPrivate)) return CHECK_WARN;
 
     if (!isPublic) return CHECK_ACCEPT;
 
     // Repeats compare whole lines as judged, not the stored 999 bytes.
     if (isLong) {
-        if (own.JudgedEqual(m - 2, text)) return CHECK_REPEAT;
-        if (m > 2 && own.JudgedEqual(m - 3, text)) return CHECK_REPEAT;
+        if (own.JudgedEqual(m - 2, text, len)) return CHECK_REPEAT;
+        if (m > 2 && own.JudgedEqual(m - 3, text, len)) return CHECK_REPEAT;
     }
     return IsSimilar(user, text) ? CHECK_REPEAT : CHECK_ACCEPT;
 }
@@ -323,6 +352,7 @@ BOOL CChatServer::IsSimilar(CChatUserRecord* user, const char* text) {
         size_t third = len / 3;
         size_t start = 2 * (m_random.Next() % third);
         CTextFinder pattern(text + start, third - 1);
+        const CBytePairs pairs = CBytePairs::OfPattern(text + start, third - 1);
 
         // Taken aside: the host may remove the user inside KickUser.
         const DWORD key = user->key;
@@ -333,8 +363,9 @@ BOOL CChatServer::IsSimilar(CChatUserRecord* user, const char* text) {
         const CMessageHistory* own = &user->history;
         const CMessageHistory* byIp = m_IpRecord.Find(ip);
         bool inMachine = false;
-        bool found = FoundInOlder(pattern, own) || FoundInOlder(pattern, byIp, own);
-        if (!found && !machine.IsZero() && FoundInOlder(pattern, m_MachineRecord.Find(machine), own, byIp)) {
+        bool found = FoundInOlder(pattern, pairs, own) || FoundInOlder(pattern, pairs, byIp, own);
+        if (!found && !machine.IsZero() &&
+            FoundInOlder(pattern, pairs, m_MachineRecord.Find(machine), own, byIp)) {
             found = true;
             inMachine = true;
         }

@@ -119,6 +119,9 @@ public:
 
 private:
     struct Assoc {
+        // Provided, so that a new entry is not zero-filled first: a value
+        // may be a large record.
+        Assoc() {}
         VALUE value{};
         MYPOSITION pos = nullptr;
     };

@@ -6,44 +6,113 @@
 
 namespace {
 
-void CopyLine(CMessageHistory::Line& to, const CMessageHistory::Line& from) {
-    to.time = from.time;
-    std::memcpy(to.text, from.text, std::strlen(from.text) + 1);
+// Bytes 0x81-0xFE may lead a double-byte character or end one; any other
+// byte ends a character, so the one behind it starts one.
+bool LeadRange(char c) { return gbk::IsLead(static_cast<unsigned char>(c)); }
+
+// The longest prefix of text[0, len) of at most max bytes that ends on a
+// character boundary.  Only the lead-range bytes before the cut are read.
+size_t CutWhole(const char* text, size_t len, size_t max) {
+    if (len <= max) return len;
+    size_t run = max;
+    while (run > 0 && LeadRange(text[run - 1])) --run;
+    return (max - run) % 2 == 0 ? max : max - 1;
 }
 
 }  // namespace
 
+namespace {
+
+CBytePairs PairsOf(const unsigned char* t, size_t len) {
+    // Pair (a, b) sets bit (37a + b) mod 64.
+    CBytePairs p;
+    for (size_t i = 0; i + 1 < len; ++i) p.bits |= uint64_t(1) << ((t[i] * 37u + t[i + 1]) & 63u);
+    return p;
+}
+
+}  // namespace
+
+CBytePairs CBytePairs::OfText(const char* text, size_t len) {
+    if (len > kLongest) {
+        CBytePairs all;
+        all.bits = ~uint64_t(0);
+        return all;
+    }
+    return PairsOf(reinterpret_cast<const unsigned char*>(text), len);
+}
+
+CBytePairs CBytePairs::OfPattern(const char* pattern, size_t len) {
+    return PairsOf(reinterpret_cast<const unsigned char*>(pattern), len < 64 ? len : 64);
+}
+
+size_t CMessageHistory::StoredLength(const char* text, size_t len) { return CutWhole(text, len, CHAT_HISTORY_TEXT - 1); }
+
+void CMessageHistory::MoveLine(int to, int from) {
+    heads[to] = heads[from];
+    std::memcpy(texts[to], texts[from], heads[from].len + 1u);
+}
+
 CMessageHistory& CMessageHistory::operator=(const CMessageHistory& o) {
     if (this == &o) return *this;
     count = o.count;
-    for (int i = 0; i < count; ++i) CopyLine(lines[i], o.lines[i]);
+    for (int i = 0; i < count; ++i) {
+        heads[i] = o.heads[i];
+        std::memcpy(texts[i], o.texts[i], o.heads[i].len + 1u);
+    }
     return *this;
 }
 
 void CMessageHistory::PushHistoryLine(DWORD time, const char* text) {
+    if (!text) text = "";
+    const size_t len = std::strlen(text);
+    PushLine(time, text, len, 0, CBytePairs::OfText(text, StoredLength(text, len)));
+}
+
+void CMessageHistory::PushLine(DWORD time, const char* text, size_t len, uint64_t serial, const CBytePairs& p) {
     if (count >= CHAT_HISTORY_LINES) {
-        for (int i = 0; i < 5; ++i) CopyLine(lines[i], lines[CHAT_HISTORY_LINES - 5 + i]);
+        for (int i = 0; i < 5; ++i) MoveLine(i, CHAT_HISTORY_LINES - 5 + i);
         count = 5;
     }
-    lines[count].time = time;
-    gbk::CopyBounded(lines[count].text, CHAT_HISTORY_TEXT, text ? text : "");
+    const size_t n = StoredLength(text, len);
+    Head& head = heads[count];
+    head.time = time;
+    head.len = static_cast<unsigned short>(n);
+    head.serial = serial;
+    head.pairs = p;
+    std::memcpy(texts[count], text, n);
+    texts[count][n] = '\0';
     ++count;
 }
 
 void CUserHistory::PushJudgedLine(DWORD time, const char* text) {
     if (!text) text = "";
-    if (count >= CHAT_HISTORY_LINES)
-        for (int i = 0; i < 5; ++i) std::strcpy(tails[i], tails[CHAT_HISTORY_LINES - 5 + i]);
-    PushHistoryLine(time, text);
-    const int at = count - 1;
-    const size_t stored = std::strlen(lines[at].text);
-    gbk::CopyBounded(tails[at], sizeof tails[at], text + stored);
+    const size_t len = std::strlen(text);
+    PushJudgedLine(time, text, len, 0, CBytePairs::OfText(text, StoredLength(text, len)));
 }
 
-bool CUserHistory::JudgedEqual(int i, const char* text) const {
+void CUserHistory::PushJudgedLine(DWORD time, const char* text, size_t len, uint64_t serial, const CBytePairs& p) {
+    if (!text) text = "", len = 0;
+    if (count >= CHAT_HISTORY_LINES) {
+        for (int i = 0; i < 5; ++i) {
+            const int from = CHAT_HISTORY_LINES - 5 + i;
+            std::memcpy(tails[i], tails[from], tailLen[from] + 1u);
+            tailLen[i] = tailLen[from];
+        }
+    }
+    PushLine(time, text, len, serial, p);
+    const int at = count - 1;
+    const size_t stored = Length(at);
+    const size_t rest = CutWhole(text + stored, len - stored, CHAT_JUDGED_TAIL - 1);
+    std::memcpy(tails[at], text + stored, rest);
+    tails[at][rest] = '\0';
+    tailLen[at] = static_cast<unsigned short>(rest);
+}
+
+bool CUserHistory::JudgedEqual(int i, const char* text, size_t len) const {
     if (i < 0 || i >= count || !text) return false;
-    const size_t stored = std::strlen(lines[i].text);
-    return std::strncmp(text, lines[i].text, stored) == 0 && std::strcmp(text + stored, tails[i]) == 0;
+    const size_t stored = Length(i);
+    return len == stored + tailLen[i] && std::memcmp(text, Text(i), stored) == 0 &&
+           std::memcmp(text + stored, tails[i], tailLen[i]) == 0;
 }
 
 CChatUserRecord::CChatUserRecord()

@@ -1,27 +1,74 @@
 #include "ChatString.h"
 
+#include "ByteWords.h"
 #include "Gbk.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 CTextFinder::CTextFinder(const char* pattern, size_t len) : m_pattern(pattern), m_len(len), m_fail(m_inline) {
-    unsigned* fail = m_inline;
     if (len > kInline) {
         m_heap.reset(new (std::nothrow) unsigned[len]);
-        fail = m_heap.get();
-        m_fail = fail;
-        if (!fail) return;
+        m_fail = m_heap.get();
+        if (!m_fail) return;
     }
-    if (len == 0) return;
+    if (len < 2) return;
+    // The rarest byte of the pattern anchors the candidates.  Most patterns
+    // hold a byte only once: the first such one will do.
+    uint64_t seen[4] = {0, 0, 0, 0}, twice[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < len; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pattern[i]);
+        const uint64_t bit = uint64_t(1) << (c & 63);
+        twice[c >> 6] |= seen[c >> 6] & bit;
+        seen[c >> 6] |= bit;
+    }
+    for (size_t i = 0; i < len; ++i) {
+        const unsigned char c = static_cast<unsigned char>(pattern[i]);
+        if (!(twice[c >> 6] >> (c & 63) & 1)) {
+            m_anchor = i;
+            return;
+        }
+    }
+    unsigned char count[256] = {};
+    for (size_t i = 0; i < len; ++i) {
+        unsigned char& n = count[static_cast<unsigned char>(pattern[i])];
+        if (n < 0xFF) ++n;
+    }
+    for (size_t i = 1; i < len; ++i)
+        if (count[static_cast<unsigned char>(pattern[i])] < count[static_cast<unsigned char>(pattern[m_anchor])])
+            m_anchor = i;
+}
+
+void CTextFinder::MakeTable() const {
+    if (m_tableMade || !m_fail || m_len == 0) return;
+    m_tableMade = true;
+    unsigned* fail = m_fail;
     fail[0] = 0;
     size_t k = 0;
-    for (size_t i = 1; i < len; ++i) {
-        while (k > 0 && pattern[i] != pattern[k]) k = fail[k - 1];
-        if (pattern[i] == pattern[k]) ++k;
+    for (size_t i = 1; i < m_len; ++i) {
+        while (k > 0 && m_pattern[i] != m_pattern[k]) k = fail[k - 1];
+        if (m_pattern[i] == m_pattern[k]) ++k;
         fail[i] = static_cast<unsigned>(k);
     }
 }
+
+namespace {
+
+// Number of leading bytes a and b share, of n.
+size_t CommonPrefix(const char* a, const char* b, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) break;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+}  // namespace
 
 size_t CTextFinder::Find(const char* text, size_t len, size_t from) const {
     if (from > len || !m_fail) return npos;
@@ -31,6 +78,26 @@ size_t CTextFinder::Find(const char* text, size_t len, size_t from) const {
         const void* p = std::memchr(text + from, m_pattern[0], len - from);
         return p ? static_cast<size_t>(static_cast<const char*>(p) - text) : npos;
     }
+    const size_t m = m_len, k = m_anchor;
+    const char anchor = m_pattern[k];
+    // Bytes compared at candidates before the automaton takes over.
+    size_t budget = 4 * (len - from) + 2 * m;
+    for (size_t at = from + k, last = len - m + k; at <= last;) {
+        const void* hit = std::memchr(text + at, anchor, last + 1 - at);
+        if (!hit) return npos;
+        at = static_cast<size_t>(static_cast<const char*>(hit) - text);
+        const size_t start = at - k;
+        const size_t same = CommonPrefix(text + start, m_pattern, m);
+        if (same == m) return start;
+        if (same + 1 > budget) return KmpFind(text, len, start + 1);
+        budget -= same + 1;
+        ++at;
+    }
+    return npos;
+}
+
+size_t CTextFinder::KmpFind(const char* text, size_t len, size_t from) const {
+    MakeTable();
     const char* p = m_pattern;
     const unsigned* fail = m_fail;
     const size_t m = m_len;
@@ -148,17 +215,51 @@ size_t PairLen(const char* s, size_t len, size_t i) {
     return t >= 0x40 && t <= 0xFE && t != 0x7F ? 2 : 1;
 }
 
+using bytewords::HasByte;
+using bytewords::HasHigh;
+using bytewords::Load8;
+
+// Bytes an escape must look at: those it writes as references, and lead
+// bytes, whose pair decides.  One table per escape.
 template <typename Map>
-size_t EscapeWith(const char* in, char* out, size_t outSize, Map map) {
+const unsigned char* SpecialBytes(Map map) {
+    static const struct Table {
+        unsigned char special[256];
+        explicit Table(Map m) {
+            for (int c = 0; c < 256; ++c)
+                special[c] = gbk::IsLead(static_cast<unsigned char>(c)) || m(static_cast<char>(c)) ? 1 : 0;
+        }
+    } table(map);
+    return table.special;
+}
+
+// mayHold(word) is nonzero when a word of eight bytes may hold a special
+// byte; it never misses one.
+template <typename Map, typename Word>
+size_t EscapeWith(const char* in, size_t len, char* out, size_t outSize, Map map, Word mayHold) {
     if (!out || outSize == 0) return 0;
+    const unsigned char* special = SpecialBytes(map);
+    const size_t room = outSize - 1;
     size_t w = 0;
     if (in) {
-        size_t len = std::strlen(in);
         for (size_t i = 0; i < len;) {
+            // Bytes written as they stand, in one piece; a single-byte
+            // character may be cut anywhere.
+            size_t j = i;
+            while (j + 8 <= len && !mayHold(Load8(in + j))) j += 8;
+            while (j < len && !special[static_cast<unsigned char>(in[j])]) ++j;
+            if (j > i) {
+                const size_t n = j - i < room - w ? j - i : room - w;
+                std::memcpy(out + w, in + i, n);
+                w += n;
+                if (n < j - i) break;
+                i = j;
+                continue;
+            }
             size_t n = PairLen(in, len, i);
             const char* rep = n == 1 ? map(in[i]) : nullptr;
             size_t need = rep ? std::strlen(rep) : n;
-            if (w + need > outSize - 1) break;
+            if (w + need > room) break;
             if (rep)
                 std::memcpy(out + w, rep, need);
             else
@@ -200,16 +301,6 @@ void TrimRight(char* text) {
     text[runStart] = '\0';
 }
 
-size_t WholeLength(const char* s, size_t len) {
-    size_t i = 0;
-    while (i < len) {
-        size_t n = gbk::CharLen(s, len, i);
-        if (n == 1 && gbk::IsLead(static_cast<unsigned char>(s[i]))) return i;
-        i += n;
-    }
-    return len;
-}
-
 namespace {
 
 // Bytes 0x81-0xFE can be lead or trail bytes; any other byte ends a
@@ -217,6 +308,14 @@ namespace {
 bool LeadRange(char c) { return gbk::IsLead(static_cast<unsigned char>(c)); }
 
 }  // namespace
+
+size_t WholeLength(const char* s, size_t len) {
+    // The lead-range bytes at the end pair up from their start: an odd run
+    // ends in a lone lead byte.
+    size_t run = len;
+    while (run > 0 && LeadRange(s[run - 1])) --run;
+    return (len - run) % 2 == 0 ? len : len - 1;
+}
 
 size_t FindSingleByte(const char* s, size_t len, size_t from, char c) {
     while (from < len) {
@@ -242,22 +341,35 @@ size_t CharStartAtOrBefore(const char* s, size_t pos) {
 BOOL StrEqual(const std::string& a, const std::string& b) { return a == b ? 1 : 0; }
 
 size_t EscapeAngles(const char* in, char* out, size_t outSize) {
-    return EscapeWith(in, out, outSize, [](char c) -> const char* {
-        if (c == '<') return "&lt;";
-        if (c == '>') return "&gt;";
-        return nullptr;
-    });
+    return EscapeAngles(in, in ? std::strlen(in) : 0, out, outSize);
+}
+
+size_t EscapeAngles(const char* in, size_t len, char* out, size_t outSize) {
+    return EscapeWith(
+        in, len, out, outSize,
+        [](char c) -> const char* {
+            if (c == '<') return "&lt;";
+            if (c == '>') return "&gt;";
+            return nullptr;
+        },
+        [](uint64_t v) { return HasHigh(v) | HasByte(v, '<') | HasByte(v, '>'); });
 }
 
 size_t EscapeHtml(const char* in, char* out, size_t outSize) {
-    return EscapeWith(in, out, outSize, [](char c) -> const char* {
-        switch (c) {
-        case '<': return "&lt;";
-        case '>': return "&gt;";
-        case '&': return "&amp;";
-        case '"': return "&quot;";
-        case '\'': return "&#39;";
-        default: return nullptr;
-        }
-    });
+    return EscapeWith(
+        in, in ? std::strlen(in) : 0, out, outSize,
+        [](char c) -> const char* {
+            switch (c) {
+            case '<': return "&lt;";
+            case '>': return "&gt;";
+            case '&': return "&amp;";
+            case '"': return "&quot;";
+            case '\'': return "&#39;";
+            default: return nullptr;
+            }
+        },
+        [](uint64_t v) {
+            return HasHigh(v) | HasByte(v, '<') | HasByte(v, '>') | HasByte(v, '&') | HasByte(v, '"') |
+                   HasByte(v, '\'');
+        });
 }

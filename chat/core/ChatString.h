@@ -31,6 +31,8 @@ BOOL StrEqual(const std::string& a, const std::string& b);
 // terminator.  A lead byte that ends the text is dropped, so that what is
 // written never ends inside a character.  Returns the length written.
 size_t EscapeAngles(const char* in, char* out, size_t outSize);
+// The same for in of len bytes (terminated there).
+size_t EscapeAngles(const char* in, size_t len, char* out, size_t outSize);
 
 // As EscapeAngles, but also "&", the double and the single quote, for text
 // put into HTML elements and quoted attributes.
@@ -49,8 +51,10 @@ size_t FindSingleByte(const char* s, size_t len, size_t from, char c);
 // starts one).
 size_t CharStartAtOrBefore(const char* s, size_t pos);
 
-// Linear-time substring search (Knuth-Morris-Pratt): hostile text and
-// patterns cost at most a few steps per byte.
+// Substring search in linear time: candidates are found where the pattern's
+// rarest byte stands (memchr) and compared; when comparing costs more than a
+// few steps per byte of text, Knuth-Morris-Pratt takes over, so hostile text
+// and patterns cost at most a few steps per byte.
 class CTextFinder {
 public:
     CTextFinder(const char* pattern, size_t len);
@@ -72,7 +76,8 @@ public:
     // included, in order, in one pass.  A non-empty pattern only.
     template <typename F>
     void ForEach(const char* text, size_t len, F f) const {
-        if (!m_fail) return;
+        if (!m_fail || m_len == 0) return;
+        MakeTable();
         const char* p = m_pattern;
         const unsigned* fail = m_fail;
         const size_t m = m_len;
@@ -89,12 +94,18 @@ public:
     }
 
 private:
+    size_t KmpFind(const char* text, size_t len, size_t from) const;
+    // The automaton's table, made when first needed.
+    void MakeTable() const;
+
     enum { kInline = 512 };
     const char* m_pattern;
     size_t m_len;
+    size_t m_anchor = 0;  // offset of the pattern's rarest byte
     // fail[i]: length of the longest proper border of pattern[0..i].
-    const unsigned* m_fail;
-    unsigned m_inline[kInline];
+    unsigned* m_fail;
+    mutable bool m_tableMade = false;
+    mutable unsigned m_inline[kInline];
     std::unique_ptr<unsigned[]> m_heap;
 };
 

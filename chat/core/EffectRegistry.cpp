@@ -14,6 +14,8 @@
 #include "effects/WrapEffect.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 
 CEffectRegistry g_effectRegistry;
 
@@ -206,14 +208,65 @@ void CEffectRegistry::StripDisallowedTags(char* text, const ChatRights* rights, 
     }
 }
 
+namespace {
+
+// Turns "&sfst;" into "[" and "&sfed;" into "]" while copying src[0, n) to
+// dst (which may be src: the text only shrinks), terminated.
+void RestoreTypedBrackets(const char* src, size_t n, char* dst) {
+    size_t w = 0;
+    for (size_t r = 0; r < n;) {
+        const void* amp = std::memchr(src + r, '&', n - r);
+        size_t plain = amp ? static_cast<size_t>(static_cast<const char*>(amp) - src) - r : n - r;
+        if (plain) {
+            if (dst + w != src + r) std::memmove(dst + w, src + r, plain);
+            w += plain;
+            r += plain;
+            if (r == n) break;
+        }
+        if (n - r >= 6 && std::memcmp(src + r, "&sfst;", 6) == 0) {
+            dst[w++] = '[';
+            r += 6;
+        } else if (n - r >= 6 && std::memcmp(src + r, "&sfed;", 6) == 0) {
+            dst[w++] = ']';
+            r += 6;
+        } else {
+            dst[w++] = src[r++];
+        }
+    }
+    dst[w] = '\0';
+}
+
+}  // namespace
+
 void CEffectRegistry::Decode(char* text, const ChatRights* rights, int capacity) const {
     if (!text || capacity <= 0) return;
+    Decode(text, strnlen(text, static_cast<size_t>(capacity)), rights, capacity);
+}
+
+void CEffectRegistry::Decode(char* text, size_t len, const ChatRights* rights, int capacity) const {
+    if (!text || capacity <= 0) return;
     const size_t cap = static_cast<size_t>(capacity);
-    const size_t len = strnlen(text, cap);
     if (len >= cap) return;
+    // Most lines hold no code at all.
+    if (!std::memchr(text, '[', len)) {
+        if (std::memchr(text, '&', len)) RestoreTypedBrackets(text, len, text);
+        return;
+    }
 
     // The converted text is built in out while the input is read once; the
-    // codes still open point into out.
+    // codes still open point into out.  Every conversion is kept only when
+    // out and the unread input fit the caller's capacity, so out never holds
+    // more than capacity bytes.
+    char inlineOut[2048];
+    std::unique_ptr<char[]> heapOut;
+    char* out = inlineOut;
+    if (cap > sizeof inlineOut) {
+        heapOut.reset(new (std::nothrow) char[cap]);
+        if (!heapOut) return;  // memory short: the text stays as it was
+        out = heapOut.get();
+    }
+    size_t outLen = 0;
+
     struct OpenCode {
         size_t start;
         size_t rawLen;
@@ -222,10 +275,8 @@ void CEffectRegistry::Decode(char* text, const ChatRights* rights, int capacity)
     };
     OpenCode stack[MARKUP_OPEN_MAX];
     int depth = 0;
-    std::string out;
-    out.reserve(len + MARKUP_HTML_SIZE);
-    std::string segment;
     char html[MARKUP_HTML_SIZE];
+    char param[MARKUP_PARAM_MAX + 1];
 
     CByteCursor nextOpen(text, len, '['), nextClose(text, len, ']'), nextEq(text, len, '=');
     size_t in = 0;  // input read up to here; everything before is in out
@@ -233,7 +284,8 @@ void CEffectRegistry::Decode(char* text, const ChatRights* rights, int capacity)
     for (;;) {
         size_t open = nextOpen.From(in);
         if (open == npos) break;
-        out.append(text + in, open + 1 - in);
+        std::memcpy(out + outLen, text + in, open + 1 - in);
+        outLen += open + 1 - in;
         in = open + 1;
         size_t rb = nextClose.From(in);
         size_t eq = nextEq.From(in);
@@ -250,7 +302,7 @@ void CEffectRegistry::Decode(char* text, const ChatRights* rights, int capacity)
                 break;
             }
             OpenCode& o = stack[depth++];
-            o.start = out.size() - 1;
+            o.start = outLen - 1;
             o.rawLen = code.rawLen;
             o.hasParam = code.hasParam;
             std::memcpy(o.name, code.name, sizeof o.name);
@@ -263,24 +315,28 @@ void CEffectRegistry::Decode(char* text, const ChatRights* rights, int capacity)
         depth = k + 1;  // codes opened inside the pair stay as text
         const OpenCode& o = stack[k];
 
-        // The segment runs from the opening "[" through the closing "]".
-        size_t segLen = out.size() - o.start + (rb - open);
+        // The segment runs from the opening "[" (out[o.start]) through the
+        // closing code, whose "[" ends out and whose name and "]" are still
+        // in the input.
+        const size_t segLen = outLen - o.start + (rb - open);
         if (segLen > MARKUP_SEGMENT_MAX) break;
-        segment.assign(out, o.start, std::string::npos);
-        segment.append(text + open + 1, rb - open);
-        size_t closeStart = segment.size() - (rb - open + 1);
-        std::string param;
-        size_t innerStart = 1 + o.rawLen + 1;
+        const size_t closeAt = outLen - 1;  // the closing "["
+        size_t innerAt = o.start + 1 + o.rawLen + 1;
+        param[0] = '\0';
         if (o.hasParam) {
-            size_t eqAt = 1 + o.rawLen;
-            size_t pe = FindByte(segment.data(), segment.size(), eqAt + 1, ']');
-            if (pe == npos) continue;
+            // The parameter ends at the first "]" behind the "="; when that is
+            // the closing code's own, there is no inner text.
+            const size_t eqAt = o.start + 1 + o.rawLen;
+            size_t pe = FindByte(out, outLen, eqAt + 1, ']');
+            if (pe == npos) pe = closeAt + (rb - open);  // the closing code's "]"
             if (pe - (eqAt + 1) > MARKUP_PARAM_MAX) break;
-            param.assign(segment, eqAt + 1, pe - (eqAt + 1));
-            innerStart = pe + 1;
+            if (pe < outLen) {
+                std::memcpy(param, out + eqAt + 1, pe - (eqAt + 1));
+                param[pe - (eqAt + 1)] = '\0';
+            }
+            innerAt = pe + 1;
         }
-        if (innerStart > closeStart) continue;  // the opening code's "]" is the closing code's
-        segment[closeStart] = '\0';
+        if (innerAt > closeAt) continue;  // the opening code's "]" is the closing code's
 
         char lowered[MARKUP_NAME_MAX + 2];
         std::memcpy(lowered, code.name + 1, sizeof lowered - 1);
@@ -290,27 +346,21 @@ void CEffectRegistry::Decode(char* text, const ChatRights* rights, int capacity)
         if (!FindEffect(lowered, &effect)) continue;  // FLASH is never rendered here
 
         depth = k;
-        if (!effect->Render(html, param.c_str(), segment.c_str() + innerStart, sizeof html)) continue;
+        out[closeAt] = '\0';  // ends the inner text for the effect
+        const BOOL rendered = effect->Render(html, param, out + innerAt, sizeof html);
+        out[closeAt] = '[';
+        if (!rendered) continue;
         size_t htmlLen = std::strlen(html);
         if (o.start + htmlLen + (len - (rb + 1)) >= cap) continue;
-        out.resize(o.start);
-        out.append(html, htmlLen);
+        std::memcpy(out + o.start, html, htmlLen);
+        outLen = o.start + htmlLen;
         in = rb + 1;
     }
-    if (!cut) out.append(text + in, len - in);
+    if (!cut) {
+        std::memcpy(out + outLen, text + in, len - in);
+        outLen += len - in;
+    }
 
     // Typed brackets come back only now, so they never act as codes.
-    size_t w = 0;
-    for (size_t r = 0; r < out.size();) {
-        if (out[r] == '&' && out.compare(r, 6, "&sfst;") == 0) {
-            text[w++] = '[';
-            r += 6;
-        } else if (out[r] == '&' && out.compare(r, 6, "&sfed;") == 0) {
-            text[w++] = ']';
-            r += 6;
-        } else {
-            text[w++] = out[r++];
-        }
-    }
-    text[w] = '\0';
+    RestoreTypedBrackets(out, outLen, text);
 }

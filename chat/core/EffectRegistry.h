@@ -41,6 +41,8 @@ public:
     // Turns the allowed pairs into HTML in place and restores typed brackets
     // (server side).  The text must be terminated within capacity.
     void Decode(char* text, const ChatRights* rights, int capacity) const;
+    // The same for a text known to be len bytes long (len below capacity).
+    void Decode(char* text, size_t len, const ChatRights* rights, int capacity) const;
 
 private:
     CMyMap<std::string, CChatEffect*> m_effects;

@@ -89,14 +89,14 @@ TEST(MessageHistory, EleventhLineLeavesSix) {
     ASSERT_EQ(h.count, 6);
     const char* expect[] = {"5", "6", "7", "8", "9", "10"};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_STREQ(h.lines[i].text, expect[i]);
-        EXPECT_EQ(h.lines[i].time, static_cast<DWORD>(i + 5));
+        EXPECT_STREQ(h.Text(i), expect[i]);
+        EXPECT_EQ(h.Time(i), static_cast<DWORD>(i + 5));
     }
     // Long lines keep 999 bytes, never half a character.
     std::string wide;
     for (int i = 0; i < 600; ++i) wide += "\xB0\xA1";
     h.PushHistoryLine(0, wide.c_str());
-    EXPECT_EQ(std::strlen(h.lines[6].text), 998u);
+    EXPECT_EQ(std::strlen(h.Text(6)), 998u);
 }
 
 // A user's own lines are compared whole, as judged, though only 999 bytes of
@@ -109,7 +109,7 @@ TEST(MessageHistory, UserLinesCompareAsJudged) {
     const std::string a = head + "\xB0\xA1" + std::string(62, 'a');  // 1062 bytes
     const std::string b = head + "\xB0\xA1" + std::string(62, 'b');
     h.PushJudgedLine(1, a.c_str());
-    EXPECT_EQ(std::strlen(h.lines[0].text), 998u);
+    EXPECT_EQ(std::strlen(h.Text(0)), 998u);
     EXPECT_TRUE(h.JudgedEqual(0, a.c_str()));
     EXPECT_FALSE(h.JudgedEqual(0, b.c_str()));
     EXPECT_FALSE(h.JudgedEqual(0, head.c_str()));
@@ -117,7 +117,7 @@ TEST(MessageHistory, UserLinesCompareAsJudged) {
     // The tails move with their lines when the eleventh arrives.
     for (int i = 2; i <= 11; ++i) h.PushJudgedLine(i, (i % 2 ? a : b).c_str());
     ASSERT_EQ(h.count, 6);
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(h.JudgedEqual(i, (h.lines[i].time % 2 ? a : b).c_str())) << i;
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(h.JudgedEqual(i, (h.Time(i) % 2 ? a : b).c_str())) << i;
 }
 
 TEST_F(ChatServerTest, ConstructionIsLogged) {

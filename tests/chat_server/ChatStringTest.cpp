@@ -4,8 +4,62 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
+
+// A small generator of the test's own.
+struct Xorshift {
+    unsigned x = 2463534242u;
+    unsigned Next() {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        return x;
+    }
+};
+
+// The escapes as documented, one character at a time: a lead byte and a
+// byte 0x40-0xFE (not 0x7F) after it are one character; every other byte is
+// its own; a reference replaces its byte; stop before the first character
+// that does not fit; a lead byte that then ends the text is dropped.
+std::string PlainEscape(const std::string& in, size_t outSize, bool html) {
+    std::string out;
+    for (size_t i = 0; i < in.size();) {
+        unsigned char c = static_cast<unsigned char>(in[i]);
+        unsigned char t = i + 1 < in.size() ? static_cast<unsigned char>(in[i + 1]) : 0;
+        std::string piece;
+        if (c >= 0x81 && c <= 0xFE && i + 1 < in.size() && t >= 0x40 && t <= 0xFE && t != 0x7F) {
+            piece = in.substr(i, 2);
+        } else if (c == '<') {
+            piece = "&lt;";
+        } else if (c == '>') {
+            piece = "&gt;";
+        } else if (html && c == '&') {
+            piece = "&amp;";
+        } else if (html && c == '"') {
+            piece = "&quot;";
+        } else if (html && c == '\'') {
+            piece = "&#39;";
+        } else {
+            piece = in.substr(i, 1);
+        }
+        if (out.size() + piece.size() > outSize - 1) break;
+        out += piece;
+        i += piece.size() == 2 && c >= 0x81 ? 2 : 1;
+    }
+    // The character starts of what was written, lead and any byte paired.
+    size_t last = 0;
+    bool lone = false;
+    for (size_t i = 0; i < out.size();) {
+        unsigned char c = static_cast<unsigned char>(out[i]);
+        last = i;
+        lone = c >= 0x81 && c <= 0xFE && i + 1 == out.size();
+        i += c >= 0x81 && c <= 0xFE && i + 1 < out.size() ? 2 : 1;
+    }
+    if (lone) out.resize(last);
+    return out;
+}
 
 struct ReplaceCase {
     const char* text;
@@ -124,6 +178,69 @@ TEST(Escape, AnglesAndHtmlCutOnCharacters) {
     EXPECT_STREQ(five, "x");
     EscapeAngles("x\xB0<", out, sizeof out);
     EXPECT_STREQ(out, "x\xB0&lt;");
+}
+
+// Long texts of the bytes that matter, against the plain escape.
+TEST(Escape, AgreesWithAPlainEscapeOnLongTexts) {
+    const char bytes[] = {'a', 'b', '<', '>', '&', '"', '\'', '\x7F', '\x40', '\x81', '\xB0', '\xA1', '\xFE', '\xFF', '\x80', ' '};
+    Xorshift r;
+    for (int n = 0; n < 3000; ++n) {
+        std::string in;
+        size_t len = r.Next() % 70;
+        for (size_t i = 0; i < len; ++i) in += r.Next() % 3 ? 'x' : bytes[r.Next() % sizeof bytes];
+        size_t outSize = 1 + r.Next() % 90;
+        std::vector<char> out(outSize);
+        for (bool html : {false, true}) {
+            size_t w = html ? EscapeHtml(in.c_str(), out.data(), outSize) : EscapeAngles(in.c_str(), out.data(), outSize);
+            std::string want = PlainEscape(in, outSize, html);
+            ASSERT_EQ(std::string(out.data(), w), want) << (html ? "html " : "angles ") << in << " / " << outSize;
+            ASSERT_EQ(out[w], '\0');
+        }
+    }
+}
+
+// Texts and patterns over two letters, where nearly every place is a
+// candidate: the search must still find exactly the first occurrence.
+TEST(TextFinder, AgreesWithANaiveSearchOnTwoLetterTexts) {
+    Xorshift r;
+    for (int n = 0; n < 400; ++n) {
+        std::string text;
+        size_t len = 1 + r.Next() % 1100;
+        unsigned density = 1 + r.Next() % 60;  // one b in about density bytes
+        for (size_t i = 0; i < len; ++i) text += r.Next() % density ? 'a' : 'b';
+        for (int k = 0; k < 8; ++k) {
+            std::string pattern;
+            if (k % 2 == 0 && len > 2) {
+                size_t at = r.Next() % len, plen = 2 + r.Next() % 400;
+                pattern = text.substr(at, plen);
+                if (k % 4 == 0 && !pattern.empty()) pattern.back() ^= 3;  // a near miss
+            } else {
+                size_t plen = 2 + r.Next() % 400;
+                for (size_t i = 0; i < plen; ++i) pattern += r.Next() % density ? 'a' : 'b';
+            }
+            CTextFinder finder(pattern.data(), pattern.size());
+            size_t from = r.Next() % (len + 1);
+            size_t want = text.find(pattern, from);
+            ASSERT_EQ(finder.Find(text.data(), text.size(), from), want == std::string::npos ? CTextFinder::npos : want)
+                << pattern.size() << " in " << len << " from " << from;
+        }
+    }
+    // Patterns whose rarest byte is everywhere in the text and that match it
+    // far before failing: the comparing gives up and the automaton goes on.
+    const std::string half = std::string(200, 'a') + std::string(200, 'b');
+    const struct {
+        std::string text, pattern;
+    } hard[] = {
+        {std::string(1063, 'a'), half},
+        {std::string(1063, 'a') + half, half},
+        {std::string(900, 'a') + half + "x" + half, half + "x"},
+        {std::string(3000, 'a') + "b", std::string(300, 'a') + "b"},
+    };
+    for (const auto& h : hard) {
+        CTextFinder finder(h.pattern.data(), h.pattern.size());
+        size_t want = h.text.find(h.pattern);
+        EXPECT_EQ(finder.Find(h.text.data(), h.text.size()), want == std::string::npos ? CTextFinder::npos : want);
+    }
 }
 
 TEST(WholeCharacters, LengthsFindsAndStarts) {
