@@ -13,6 +13,9 @@
 #            the colour dialog (cancelled) the chat input has it
 #   lobby    the lobby button leaves the room: the server closes the link and
 #            the main window closes
+#   settings with "ShowUserInOut" 0 no enter line is shown; with "chatcolor"
+#            set, a sent line comes back in that colour; a cancelled colour
+#            dialog wrote no colour
 #   local    with no server to reach, the side panel stays and the list empty
 #   side-panel-e2e.sh BIN-DIR SERVER WORK-DIR
 set -uo pipefail
@@ -31,6 +34,7 @@ pass() { echo "ok   $*"; }
 run() { "$root/scripts/wine-run" "$@"; }
 probe() { (cd "$bin" && run side_panel_probe.exe "$@" | iconv -f GBK -t UTF-8 | tr -d '\r'); }
 start_page=$(grep -o 'http://[^"]*' "$root/platform/pravik/PoolKind.h")
+settings_key='HKCU\Software\Hollen\Brevant'   # the game folder's name is the section
 
 # The recording browser in place of the system's WebBrowser.
 browser_dll=$(winepath -w "$bin/fake_browser.dll" 2>/dev/null)
@@ -139,12 +143,30 @@ got=$(probe dialog 10)
 xdotool key Escape
 got=$(wait_focus 1008)
 [ "$got" = "focus 1008" ] && pass "after the colour dialog the chat input has the keyboard" || fail "after colour: '$got'"
+run reg query "$settings_key" /v chatcolor >/dev/null 2>&1 && fail "a cancelled colour dialog wrote the colour" ||
+  pass "a cancelled colour dialog wrote no colour"
 
 # ---- lobby ----
 click 1001
 gone=0
 for _ in $(seq 100); do kill -0 "$prog" 2>/dev/null || { gone=1; break; }; sleep 0.1; done
 [ "$gone" = 1 ] && pass "the lobby button: the program ended with the link" || fail "still running after the lobby button"
+stop_client
+
+# ---- settings ----
+run reg add "$settings_key" /v ShowUserInOut /t REG_DWORD /d 0 /f >/dev/null 2>&1
+run reg add "$settings_key" /v chatcolor /t REG_DWORD /d 0x0000C0 /f >/dev/null 2>&1
+start_client "127.0.0.1:$port"
+got=$(probe main 40)
+[[ "$got" == main* ]] || fail "settings: no main window: $got"
+sleep 2
+output=$(probe output)
+grep -q '进来了' <<<"$output" && fail "ShowUserInOut 0: '$output'" || pass "ShowUserInOut 0: no enter line"
+click 1008
+xdotool type --delay 60 'in red'; sleep 0.3; xdotool key Return
+for _ in $(seq 50); do probe output | grep -q '说： in red' && break; sleep 0.2; done
+got=$(probe colour '说： in red')
+[ "$got" = "colour 0000C0" ] && pass "chatcolor 0xC0: the line in red ($got)" || fail "chatcolor: '$got'"
 stop_client
 
 # ---- local ----
