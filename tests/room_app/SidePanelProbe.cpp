@@ -10,8 +10,12 @@
 //   probe dialog SECONDS      "dialog <caption>" once a dialog of the program shows, else "no dialog"
 //   probe where ID            "where <x> <y> <w> <h>": the control's rectangle on the screen
 //   probe close SECONDS       asks the main window to close; "closed" once it is gone
-// Pointer arguments of messages to the other process live in memory of that
-// process (VirtualAllocEx), as they must.
+//   probe target              "target <index> <text>": the talk-target combo's selection
+//   probe row I               "row <x> <y>": the screen point in the middle of the user list's row I
+//   probe menu SECONDS        "menu shown" once a popup menu is on the screen, else "no menu"
+// With several programs on the display, BREVANT_PROBE_X picks the main window
+// that holds that screen column. Pointer arguments of messages to the other
+// process live in memory of that process (VirtualAllocEx), as they must.
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
@@ -33,7 +37,28 @@ std::string ClassOf(HWND w) {
     return buffer;
 }
 
-HWND MainWindow() { return FindWindowA(kMainClass, nullptr); }
+struct Pick {
+    int x;
+    HWND found;
+};
+
+BOOL CALLBACK PickMain(HWND w, LPARAM lp) {
+    Pick* p = reinterpret_cast<Pick*>(lp);
+    RECT r;
+    if (ClassOf(w) == kMainClass && IsWindowVisible(w) && GetWindowRect(w, &r) && p->x >= r.left && p->x < r.right) {
+        p->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND MainWindow() {
+    const char* x = std::getenv("BREVANT_PROBE_X");
+    if (!x) return FindWindowA(kMainClass, nullptr);
+    Pick p = {std::atoi(x), nullptr};
+    EnumWindows(&PickMain, reinterpret_cast<LPARAM>(&p));
+    return p.found;
+}
 
 struct Find {
     HWND panel;
@@ -264,6 +289,48 @@ int Where(int id) {
     return 0;
 }
 
+int Target() {
+    HWND panel = Panel();
+    HWND combo = panel ? GetDlgItem(panel, 1003) : nullptr;
+    if (!combo) return std::printf("no combo\n"), 1;
+    int index = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+    // The window system carries this one's text between the processes itself.
+    // (as wide text: the ANSI form comes back garbled between processes here)
+    wchar_t wide[256] = {};
+    char text[512] = {};
+    if (index >= 0 && SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) < 256) {
+        SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(wide));
+        WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    }
+    std::printf("target %d %s\n", index, text);
+    return 0;
+}
+
+int RowPoint(int row) {
+    HWND panel = Panel();
+    HWND list = panel ? GetDlgItem(panel, 1006) : nullptr;
+    if (!list) return std::printf("no list\n"), 1;
+    Remote mem(list, sizeof(RECT));
+    RECT r = {LVIR_LABEL, 0, 0, 0};
+    mem.Write(0, &r, sizeof r);
+    if (!mem.Ok() || !SendMessageA(list, LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(mem.At(0))))
+        return std::printf("no row\n"), 1;
+    mem.Read(0, &r, sizeof r);
+    POINT p = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(list, &p);
+    std::printf("row %ld %ld\n", p.x, p.y);
+    return 0;
+}
+
+int Menu(int seconds) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(seconds) * 1000; Sleep(100)) {
+        HWND menu = FindWindowA("#32768", nullptr);
+        if (menu && IsWindowVisible(menu)) return std::printf("menu shown\n"), 0;
+    }
+    std::printf("no menu\n");
+    return 1;
+}
+
 int Close(int seconds) {
     HWND main = MainWindow();
     if (!main) return std::printf("closed\n"), 0;
@@ -288,8 +355,11 @@ int main(int argc, char** argv) {
     else if (cmd == "focus") rc = Focus();
     else if (cmd == "where") rc = Where(n);
     else if (cmd == "dialog") rc = WaitDialog(n);
+    else if (cmd == "target") rc = Target();
+    else if (cmd == "row") rc = RowPoint(n);
+    else if (cmd == "menu") rc = Menu(n);
     else if (cmd == "close") rc = Close(n);
-    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID|dialog SECONDS|close\n");
+    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID|dialog SECONDS|target|row I|menu SECONDS|close\n");
     std::fflush(stdout);
     return rc;
 }

@@ -16,6 +16,9 @@
 #   settings with "ShowUserInOut" 0 no enter line is shown; with "chatcolor"
 #            set, a sent line comes back in that colour; a cancelled colour
 #            dialog wrote no colour
+#   menu     two clients side by side: a click on the other's row opens the
+#            user menu; "talk to" selects the other as the talk target; a
+#            network check brings the server's answer into the chat output
 #   local    with no server to reach, the side panel stays and the list empty
 #   side-panel-e2e.sh BIN-DIR SERVER WORK-DIR
 set -uo pipefail
@@ -26,7 +29,7 @@ rm -rf "$work"
 mkdir -p "$work"
 
 prog= srv=
-isolate_begin 1024x768x24 || exit 1
+isolate_begin 2100x800x24 || exit 1
 trap 'kill $srv 2>/dev/null; isolate_end' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -167,6 +170,46 @@ xdotool type --delay 60 'in red'; sleep 0.3; xdotool key Return
 for _ in $(seq 50); do probe output | grep -q '说： in red' && break; sleep 0.2; done
 got=$(probe colour '说： in red')
 [ "$got" = "colour 0000C0" ] && pass "chatcolor 0xC0: the line in red ($got)" || fail "chatcolor: '$got'"
+stop_client
+
+# ---- menu ----
+start_client "127.0.0.1:$port"
+first=$prog
+probe main 40 >/dev/null
+(cd "$bin" && exec "$root/scripts/wine-run" Brevant.exe "127.0.0.1:$port") >"$work/client2.log" 2>&1 &
+prog=$!
+(cd "$bin" && run arrange_windows.exe 2 1050 780 40) >"$work/arrange.txt" 2>&1
+export BREVANT_PROBE_X=1200   # the second client's window
+for _ in $(seq 50); do [ "$(probe rows | grep -c '^row')" = 2 ] && break; sleep 0.2; done
+rows=$(probe rows)
+other=$(awk -F'[ |]' '/^row 1 / {print $3}' <<<"$rows")
+[ -n "$other" ] && pass "second client lists the first, $other" || fail "second client's rows: '$rows'"
+user_menu() { # downs: items to go down before Enter
+  local x y
+  read -r _ x y <<<"$(probe row 1)"
+  xdotool mousemove "$x" "$y"; sleep 0.3; xdotool click 1
+  local got
+  got=$(probe menu 10)
+  [ "$got" = "menu shown" ] || { fail "no user menu ($got)"; return 1; }
+  for ((k = 0; k < $1; k++)); do xdotool key Down; sleep 0.2; done
+  xdotool key Return; sleep 0.5
+}
+user_menu 1
+got=$(probe target)
+[[ "$got" =~ ^target\ [1-9]\ $other$ ]] && pass "talk to: $got" || fail "talk to: '$got'"
+# The menu now: stop talking to the other, check the other's network, ...
+user_menu 2
+line=
+for _ in $(seq 50); do
+  line=$(probe output | grep -a "${other}的网络是连通的" || true)
+  [ -n "$line" ] && break
+  sleep 0.2
+done
+[ -n "$line" ] && pass "network check: $line" || fail "network check: '$(probe output)'"
+probe close 15 >/dev/null
+kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null
+unset BREVANT_PROBE_X
+prog=$first
 stop_client
 
 # ---- local ----
