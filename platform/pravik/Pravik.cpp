@@ -14,7 +14,7 @@ const char kTitle[] = "三维台球";
 const char* const kFolder = kPoolKindFolder;
 const char* const kStartPage = kPoolKindStartPage;
 const char kAboutText[] = "三维台球：两人对战的八球台球游戏。";
-const char kHelpDocument[] = "help.htm";
+const char* const kHelpDocument = kPoolKindHelpDocument;
 const int kStatsModeWinsDrawsLosses = 1;
 
 struct Level {

@@ -54,6 +54,9 @@ TEST(ChatPhrases, FilesAreGbkAndPhrasesFitTheirField) {
         ++n;
     }
     EXPECT_EQ(n, 5);
+    // The help document the game kind names ("help.htm") declares its code page.
+    std::string help = ReadAll(folder + "/help.htm");
+    EXPECT_NE(help.find("charset=gb2312"), std::string::npos);
 }
 
 }  // namespace

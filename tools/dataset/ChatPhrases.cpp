@@ -1,6 +1,7 @@
 #include "ChatPhrases.h"
 
 #include "EmotionTable.h"
+#include "PoolKind.h"
 
 #include <iconv.h>
 
@@ -61,6 +62,24 @@ bool WriteGbkFile(const std::string& path, const std::string& utf8) {
     return true;
 }
 
+// The game kind's help document, which the side panel's help button opens.
+const char kHelpPage[] =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
+    "<title>三维台球 帮助</title></head><body>\r\n"
+    "<h1>三维台球</h1>\r\n"
+    "<p>两人对战的八球台球。按“开始”加入，两位玩家都按下后开局。</p>\r\n"
+    "<h2>击球</h2><ul>\r\n"
+    "<li>移动鼠标瞄准，按住左键蓄力，松开即击球。</li>\r\n"
+    "<li>点击右下角的球杆点可加旋转。</li>\r\n"
+    "<li>自由球时拖动白球到合法的位置。</li></ul>\r\n"
+    "<h2>视角</h2><ul>\r\n"
+    "<li>按住右键移动鼠标旋转球桌，也可按 A、D 键。</li>\r\n"
+    "<li>方向键、翻页键移动视角；F2 顶视图，F3 回到原来的视图。</li></ul>\r\n"
+    "<h2>聊天</h2><ul>\r\n"
+    "<li>在右下角输入后按回车发送；上下键找回发过的话。</li>\r\n"
+    "<li>以“/”开头的是动作，例如 /smile、/wave 名字；/help 列出全部动作。</li></ul>\r\n"
+    "</body></html>\r\n";
+
 }  // namespace
 
 std::string ActionTableText() {
@@ -78,5 +97,5 @@ bool WriteChatPhrases(const std::string& gameFolder) {
     std::string phrases;
     for (const char* p : kPhrases) phrases += std::string(p) + "\r\n";
     return WriteGbkFile(gameFolder + "/" + kEmotionFileName, ActionTableText()) &&
-           WriteGbkFile(gameFolder + "/phrase.txt", phrases);
+           WriteGbkFile(gameFolder + "/phrase.txt", phrases) && WriteGbkFile(gameFolder + "/" + kPoolKindHelpDocument, kHelpPage);
 }
