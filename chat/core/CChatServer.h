@@ -99,6 +99,9 @@ public:
 
 private:
     void Notice(DWORD key, const char* text, const ChatTarget* target);
+    // CheckChatMessage and IsSimilar for a text of len bytes.
+    int Judge(CChatUserRecord* user, char* text, size_t len, BOOL isPublic);
+    BOOL Similar(CChatUserRecord* user, const char* text, size_t len);
 
     IChatServerSink* m_pSink;
     IMsgFilter* m_pMsgFilter;

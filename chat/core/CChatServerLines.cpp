@@ -85,16 +85,42 @@ bool SearchedBefore(uint64_t serial, const CMessageHistory* h) {
     return false;
 }
 
-// Searches pattern (with some of its byte pairs) in the lines of h but its
-// newest, skipping lines that lack one of those pairs and lines already
-// searched in the histories before it.
-bool FoundInOlder(const CTextFinder& pattern, const CBytePairs& pairs, const CMessageHistory* h,
-                  const CMessageHistory* before1 = nullptr, const CMessageHistory* before2 = nullptr) {
+// The similarity pattern: its byte pairs at once, its finder only when a
+// line has them all.
+class CLazyPattern {
+public:
+    CLazyPattern(const char* pattern, size_t len)
+        : m_pattern(pattern), m_len(len), m_pairs(CBytePairs::OfPattern(pattern, len)) {}
+    ~CLazyPattern() {
+        if (m_finder) m_finder->~CTextFinder();
+    }
+    CLazyPattern(const CLazyPattern&) = delete;
+    CLazyPattern& operator=(const CLazyPattern&) = delete;
+
+    const CBytePairs& Pairs() const { return m_pairs; }
+    bool FoundIn(const char* text, size_t len) {
+        if (!m_finder) m_finder = new (m_store) CTextFinder(m_pattern, m_len);
+        return m_finder->Find(text, len) != CTextFinder::npos;
+    }
+
+private:
+    const char* m_pattern;
+    size_t m_len;
+    CBytePairs m_pairs;
+    alignas(CTextFinder) unsigned char m_store[sizeof(CTextFinder)];
+    CTextFinder* m_finder = nullptr;
+};
+
+// Searches pattern in the lines of h but its newest, skipping lines that
+// lack one of its byte pairs and lines already searched in the histories
+// before it.
+bool FoundInOlder(CLazyPattern& pattern, const CMessageHistory* h, const CMessageHistory* before1 = nullptr,
+                  const CMessageHistory* before2 = nullptr) {
     if (!h) return false;
     for (int i = 0; i + 1 < h->count; ++i) {
-        if (!h->Pairs(i).Contains(pairs)) continue;
+        if (!h->Pairs(i).Contains(pattern.Pairs())) continue;
         if (SearchedBefore(h->Serial(i), before1) || SearchedBefore(h->Serial(i), before2)) continue;
-        if (pattern.Find(h->Text(i), h->Length(i)) != CTextFinder::npos) return true;
+        if (pattern.FoundIn(h->Text(i), h->Length(i))) return true;
     }
     return false;
 }
@@ -224,7 +250,7 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
 
     int verdict = CHECK_ACCEPT;
     try {
-        verdict = CheckChatMessage(user, copy, isPublic);
+        verdict = Judge(user, copy, len, isPublic);
     } catch (...) {
         LogPrintf("CheckChatMessage() Error");
         verdict = CHECK_ACCEPT;
@@ -280,8 +306,11 @@ void CChatServer::OnRecvChatMsg(DWORD key, const ChatTarget* target, const char*
 
 int CChatServer::CheckChatMessage(CChatUserRecord* user, char* text, BOOL isPublic) {
     if (!user || !text) return CHECK_BAD_ARGS;
+    return Judge(user, text, std::strlen(text), isPublic);
+}
+
+int CChatServer::Judge(CChatUserRecord* user, char* text, size_t len, BOOL isPublic) {
     DWORD now = Now();
-    size_t len = std::strlen(text);
     // One number, and one set of byte pairs, for the line in every history
     // it joins.
     const uint64_t serial = ++m_lineSerial;
@@ -340,19 +369,21 @@ int CChatServer::CheckChatMessage(CChatUserRecord* user, char* text, BOOL isPubl
         if (own.JudgedEqual(m - 2, text, len)) return CHECK_REPEAT;
         if (m > 2 && own.JudgedEqual(m - 3, text, len)) return CHECK_REPEAT;
     }
-    return IsSimilar(user, text) ? CHECK_REPEAT : CHECK_ACCEPT;
+    return Similar(user, text, len) ? CHECK_REPEAT : CHECK_ACCEPT;
 }
 
 BOOL CChatServer::IsSimilar(CChatUserRecord* user, const char* text) {
     if (!user || !text) return 0;
+    return Similar(user, text, std::strlen(text));
+}
+
+BOOL CChatServer::Similar(CChatUserRecord* user, const char* text, size_t len) {
     try {
-        size_t len = std::strlen(text);
         if (len <= static_cast<size_t>(kLongLine)) return 0;
         m_random.Seed(Now());
         size_t third = len / 3;
         size_t start = 2 * (m_random.Next() % third);
-        CTextFinder pattern(text + start, third - 1);
-        const CBytePairs pairs = CBytePairs::OfPattern(text + start, third - 1);
+        CLazyPattern pattern(text + start, third - 1);
 
         // Taken aside: the host may remove the user inside KickUser.
         const DWORD key = user->key;
@@ -363,9 +394,8 @@ BOOL CChatServer::IsSimilar(CChatUserRecord* user, const char* text) {
         const CMessageHistory* own = &user->history;
         const CMessageHistory* byIp = m_IpRecord.Find(ip);
         bool inMachine = false;
-        bool found = FoundInOlder(pattern, pairs, own) || FoundInOlder(pattern, pairs, byIp, own);
-        if (!found && !machine.IsZero() &&
-            FoundInOlder(pattern, pairs, m_MachineRecord.Find(machine), own, byIp)) {
+        bool found = FoundInOlder(pattern, own) || FoundInOlder(pattern, byIp, own);
+        if (!found && !machine.IsZero() && FoundInOlder(pattern, m_MachineRecord.Find(machine), own, byIp)) {
             found = true;
             inMachine = true;
         }

@@ -1,6 +1,8 @@
 // A chained hash map from keys to values stored by value.  Entries come from
 // blocks of ten; the bucket table is made at the first insertion.  When the
-// last entry goes, the table and every block are freed.
+// last entry goes, the table and every block are freed.  Large values (a
+// user's record, a history) stand apart from their entries, in blocks of ten
+// of their own, so that walking a bucket's chain reads only small entries.
 #pragma once
 
 #include "CMyBlockPool.h"
@@ -9,6 +11,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 
 template <typename KEY, typename VALUE>
@@ -44,7 +47,7 @@ public:
     // The value in place, or NULL.
     VALUE* Find(const KEY& key) {
         Entry* e = FindEntry(key);
-        return e ? &e->value : nullptr;
+        return e ? e->Value() : nullptr;
     }
     const VALUE* Find(const KEY& key) const { return const_cast<CMyMap*>(this)->Find(key); }
 
@@ -52,21 +55,24 @@ public:
     // when memory is short.  created tells whether it was inserted.
     VALUE* Insert(const KEY& key, bool* created = nullptr) {
         if (created) *created = false;
-        if (Entry* e = FindEntry(key)) return &e->value;
+        if (Entry* e = FindEntry(key)) return e->Value();
         if (!m_table && !MakeTable()) return nullptr;
         void* raw = m_pool.Take();
-        if (!raw) {
+        void* rawValue = kApart ? m_values.Take() : nullptr;
+        if (!raw || (kApart && !rawValue)) {
+            if (raw) m_pool.Give(raw);
+            if (rawValue) m_values.Give(rawValue);
             LogPrintf("CMyMap Error,out of memory");
             return nullptr;
         }
         UINT bucket = CMyHashTraits<KEY>::Hash(key) % m_size;
-        Entry* e = new (raw) Entry(key);
+        Entry* e = new (raw) Entry(key, rawValue);
         e->bucket = bucket;
         e->next = m_table[bucket];
         m_table[bucket] = e;
         ++m_count;
         if (created) *created = true;
-        return &e->value;
+        return e->Value();
     }
 
     // The index operation.  Memory short is the one case that throws.
@@ -83,8 +89,7 @@ public:
             Entry* e = *link;
             if (!CMyHashTraits<KEY>::Equal(e->key, key)) continue;
             *link = e->next;
-            e->~Entry();
-            m_pool.Give(e);
+            Destroy(e);
             if (--m_count == 0) RemoveAll();
             return 1;
         }
@@ -96,8 +101,7 @@ public:
             for (UINT i = 0; i < m_size; ++i) {
                 for (Entry* e = m_table[i]; e;) {
                     Entry* next = e->next;
-                    e->~Entry();
-                    m_pool.Give(e);
+                    Destroy(e);
                     e = next;
                 }
             }
@@ -106,6 +110,7 @@ public:
         m_table = nullptr;
         m_count = 0;
         m_pool.FreeAll();
+        m_values.FreeAll();
     }
 
     int GetCount() const { return m_count; }
@@ -113,13 +118,39 @@ public:
     bool HasTable() const { return m_table != nullptr; }
 
 private:
+    static constexpr bool kApart = sizeof(VALUE) > 64;
+    // A value's storage apart from its entry, of a size that keeps the free
+    // slots of its blocks aligned.
+    struct alignas(alignof(VALUE) > alignof(void*) ? alignof(VALUE) : alignof(void*)) Boxed {
+        unsigned char bytes[sizeof(VALUE)];
+    };
+    struct Inline {
+        explicit Inline(void*) : value() {}
+        VALUE* Get() { return &value; }
+        VALUE value;
+    };
+    struct Apart {
+        explicit Apart(void* raw) : value(new (raw) VALUE()) {}
+        VALUE* Get() { return value; }
+        VALUE* value;
+    };
     struct Entry {
-        explicit Entry(const KEY& k) : key(k), value() {}
+        Entry(const KEY& k, void* rawValue) : key(k), slot(rawValue) {}
+        VALUE* Value() { return slot.Get(); }
         Entry* next = nullptr;
         UINT bucket = 0;
         KEY key;
-        VALUE value;
+        typename std::conditional<kApart, Apart, Inline>::type slot;
     };
+
+    void Destroy(Entry* e) {
+        if constexpr (kApart) {
+            e->slot.value->~VALUE();
+            m_values.Give(e->slot.value);
+        }
+        e->~Entry();
+        m_pool.Give(e);
+    }
 
     bool MakeTable() {
         m_table = new (std::nothrow) Entry*[m_size];
@@ -142,4 +173,5 @@ private:
     UINT m_size = kDefaultSize;
     int m_count = 0;
     CMyBlockPool<Entry> m_pool;
+    CMyBlockPool<Boxed> m_values;  // used only for values apart
 };
