@@ -67,3 +67,28 @@ void CCommandReader::Clear() {
     m_next = 0;
     m_broken = false;
 }
+
+bool IsWireIdentity(const char* data, int length) {
+    if (!data || length < 1 || length > kWireMaxIdentity) return false;
+    for (int i = 0; i < length; ++i) {
+        unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c < 0x21 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+bool SplitServerLine(const char* line, std::string* server, std::string* identity) {
+    if (!line || !server || !identity) return false;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const char* p = line;
+    while (*p && blank(*p)) ++p;
+    const char* end = p;
+    while (*end && !blank(*end)) ++end;
+    server->assign(p, end);
+    const char* q = end;
+    while (*q && blank(*q)) ++q;
+    const char* last = q + std::strlen(q);
+    while (last > q && blank(last[-1])) --last;
+    identity->assign(q, last);
+    return identity->empty() || IsWireIdentity(identity->data(), static_cast<int>(identity->size()));
+}

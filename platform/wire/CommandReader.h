@@ -9,6 +9,22 @@
 const int kWireMaxData = 4096;
 const int kWireHeaderSize = 3;  // u16 length, command byte
 
+// Our own addition to the platform's protocol, which carries no identity:
+// before anything else a client may send this command, unframed, with the
+// identity given after "host:port" on its command line (1 to kWireMaxIdentity
+// bytes, none below 0x21 and no 0x7F). A server gives a dropped player's
+// seat back only to the same identity.
+const unsigned char kWireIdentity = 240;
+const int kWireMaxIdentity = 31;
+
+// True when the bytes are an identity as above.
+bool IsWireIdentity(const char* data, int length);
+
+// Splits a command line "host:port[ identity]" (blanks around it ignored)
+// into its server and identity; the identity is empty when none is given.
+// False when what follows the server is no identity.
+bool SplitServerLine(const char* line, std::string* server, std::string* identity);
+
 // Appends one command to out; false (nothing appended) for a length outside 0..kWireMaxData.
 bool AppendWireCommand(std::string& out, unsigned char command, const char* data, int length);
 

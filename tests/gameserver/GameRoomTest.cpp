@@ -374,6 +374,7 @@ TEST_F(GameRoomTest, BlackOnTheBreakEndsTheGameWithResultEndPlayAndStats) {
     GameStateRecord s = LastState(*c);
     EXPECT_EQ(V(s.state), GS_GAME_OVER);
     EXPECT_EQ(V(s.winner), 1);
+    EXPECT_EQ(V(s.message), 11) << "the rules' code stays: the shooter on seat 0 lost on the black";
     EXPECT_EQ(c->Payloads(kServerUserEndPlay), (std::vector<std::string>{U16(a->Id()), U16(b->Id())}));
     std::vector<std::string> stats = c->Payloads(kServerUserStats);
     ASSERT_EQ(stats.size(), 2u);
@@ -420,6 +421,7 @@ TEST_F(GameRoomTest, DrawRequestOncePerGameAndAnAgreedDrawEndsIt) {
     GameStateRecord s = LastState(*a);
     EXPECT_EQ(V(s.state), GS_GAME_OVER);
     EXPECT_EQ(V(s.winner), kNoWinner);
+    EXPECT_EQ(V(s.message), kNoStatusMessage) << "a draw clears the code";
     EXPECT_EQ(V(s.drawRequests[0]), 1);
     UserStatsRecord st;
     std::vector<std::string> stats = a->Payloads(kServerUserStats);
@@ -442,17 +444,23 @@ TEST_F(GameRoomTest, GiveUpCountsFromTheTwentiethStroke) {
     GameStateRecord s = LastState(*c);
     EXPECT_EQ(V(s.state), GS_GAME_OVER);
     EXPECT_EQ(V(s.winner), 0);
+    EXPECT_EQ(V(s.message), kNoStatusMessage) << "a give-up clears the code";
     EXPECT_EQ(V(s.strokes), 20);
 }
 
 TEST_F(GameRoomTest, PlayerDroppingDuringTheGameComesBackToItsSeat) {
-    StartGame();
+    a = &room.Join(nullptr, "alice");
+    b = &room.Join();
+    c = &room.Join();
+    ASSERT_TRUE(a->Send(Start()));
+    ASSERT_TRUE(b->Send(Start()));
+    room.Flush();
     WORD idA = a->Id();
     room.Drop(*a);
     for (RoomClient* x : {b, c}) EXPECT_EQ(x->Payloads(kServerUserOffline), std::vector<std::string>{U16(idA)});
     for (RoomClient* x : {b, c}) x->Forget();
 
-    RoomClient& back = room.Join();
+    RoomClient& back = room.Join(nullptr, "alice");
     EXPECT_EQ(back.Id(), idA);
     ASSERT_GE(back.got.size(), 6u);
     EXPECT_EQ(back.Commands(), (Commands{kServerMyInfo, kServerUserEnter, kServerUserEnter, kServerUserEnter,
@@ -538,3 +546,87 @@ TEST(GameRoomNoise, WhatTheClientMustIgnoreChangesNothingInItsSidePanel) {
 }
 
 }  // namespace
+
+TEST_F(GameRoomTest, ADroppedPlayerGetsItsSeatBackOnlyUnderItsIdentity) {
+    a = &room.Join(nullptr, "alice");
+    b = &room.Join(nullptr, "bob");
+    EXPECT_EQ("alice", a->myName) << "the identity is the name";
+    ASSERT_TRUE(a->Send(Start()));
+    ASSERT_TRUE(b->Send(Start()));
+    room.Flush();
+    WORD idA = a->Id();
+    room.Drop(*a);
+
+    // Anyone else only looks on, whatever the seat's state.
+    RoomClient& other = room.Join();
+    UserRecord own = RecordOf(other.Payloads(kServerUserEnter).back());
+    EXPECT_EQ(V(own.status), UserLookingOn);
+    EXPECT_NE(V(own.id), idA);
+    RoomClient& twin = room.Join(nullptr, "bob");   // bob is still here
+    EXPECT_TRUE(twin.closed);
+    EXPECT_EQ(twin.Id(), kNoUser);
+
+    RoomClient& back = room.Join(nullptr, "alice");
+    EXPECT_EQ(back.Id(), idA);
+    UserRecord mine = RecordOf(back.Payloads(kServerUserEnter).back());
+    EXPECT_EQ(V(mine.status), UserPlaying);
+    EXPECT_EQ(V(mine.seat), 0);
+    EXPECT_EQ(other.Payloads(kServerUserBack), std::vector<std::string>{U16(idA)});
+}
+
+TEST_F(GameRoomTest, IdentitiesAreCheckedBeforeTheKeyExchange) {
+    CServerLink link;
+    std::vector<ServerCommand> out;
+    std::string wire;
+    AppendWireCommand(wire, kWireIdentity, "a b", 3);
+    EXPECT_EQ(CServerLink::kBadIdentity, link.Receive(wire.data(), wire.size(), out));
+    CServerLink ok;
+    wire.clear();
+    AppendWireCommand(wire, kWireIdentity, "carol", 5);
+    unsigned char keys[kSafeLinkKeyExchangeSize];
+    SafeLinkPutKeys(keys, 1, 2);
+    AppendWireCommand(wire, kSafeLinkKeyExchange, (const char*)keys, sizeof keys);
+    EXPECT_EQ(CServerLink::kOpen, ok.Receive(wire.data(), wire.size(), out));
+    EXPECT_EQ("carol", ok.Identity());
+    EXPECT_TRUE(ok.IsKeyed());
+
+    struct Case {
+        const char* line;
+        bool ok;
+        const char* server;
+        const char* identity;
+    } cases[] = {
+        {"127.0.0.1:4000", true, "127.0.0.1:4000", ""},
+        {"  127.0.0.1:4000  alice \r\n", true, "127.0.0.1:4000", "alice"},
+        {"host:1 two words", false, "host:1", "two words"},
+        {"host:1 0123456789012345678901234567890", true, "host:1", "0123456789012345678901234567890"},
+        {"host:1 01234567890123456789012345678901", false, "host:1", "01234567890123456789012345678901"},
+        {"host:1 \x7Fx", false, "host:1", "\x7Fx"},
+    };
+    for (const Case& c : cases) {
+        std::string server, identity;
+        EXPECT_EQ(c.ok, SplitServerLine(c.line, &server, &identity)) << c.line;
+        EXPECT_EQ(c.server, server) << c.line;
+        EXPECT_EQ(c.identity, identity) << c.line;
+    }
+}
+
+TEST_F(GameRoomTest, TestControlsKickAndTellEveryone) {
+    Seat();
+    EXPECT_EQ("navigate sent", room.room.Control("navigate http://example.com/"));
+    EXPECT_EQ("notice sent", room.room.Control("notice hello"));
+    room.Flush();
+    for (RoomClient* x : {a, b, c}) {
+        EXPECT_EQ(x->Payloads(kServerNavigate), std::vector<std::string>{"http://example.com/"});
+        EXPECT_EQ(x->Payloads(kServerNoticeText), std::vector<std::string>{"hello"});
+        x->Forget();
+    }
+    EXPECT_EQ("no user nobody", room.room.Control("kick nobody"));
+    EXPECT_EQ("kicked " + b->myName, room.room.Control("kick " + b->myName));
+    room.Flush();
+    EXPECT_TRUE(b->closed);
+    // Kicked by no one of the room: the victim's side panel names nobody.
+    EXPECT_EQ(b->Payloads(kServerSeatRefused), std::vector<std::string>{U16(kNoUser) + "\x02"});
+    EXPECT_EQ(c->Payloads(kServerUserLeave), std::vector<std::string>{U16(b->Id())});
+    EXPECT_EQ("unknown control: dance", room.room.Control("dance"));
+}

@@ -76,15 +76,23 @@ public:
     }
     void Log(int, const std::string& line) override { logs.push_back(line); }
 
-    // A new client: connects, and everything that follows is exchanged.
-    RoomClient& Join() {
+    // A new client: connects, and everything that follows is exchanged. With
+    // a game view, the client's table events go to it, and its start-up is
+    // the side panel's; with an identity, the platform link names it first.
+    RoomClient& Join(IGameViewForwarders* view = nullptr, const std::string& identity = std::string()) {
         auto client = std::make_unique<RoomClient>();
         RoomClient& c = *client;
         c.conn = m_next++;
         clients[c.conn] = std::move(client);
         c.effects.Wire(c.core);
         c.core.SetLink(&c.link);
-        c.link.Connect("127.0.0.1:1", nullptr);
+        if (!identity.empty()) c.net.sent.push_back({kWireIdentity, identity});
+        if (view) {
+            c.core.SetGameView(view);
+            c.core.OpenLinkAndAttach("127.0.0.1:1", nullptr);
+        } else {
+            c.link.Connect("127.0.0.1:1", nullptr);
+        }
         Flush();
         return c;
     }
@@ -126,7 +134,7 @@ private:
             bool wasKeyed = c.server.IsKeyed();
             std::vector<ServerCommand> heard;
             CServerLink::Status status = c.server.Receive(wire.data(), wire.size(), heard);
-            if (!wasKeyed && c.server.IsKeyed()) room.OnJoin(c.conn);
+            if (!wasKeyed && c.server.IsKeyed()) room.OnJoin(c.conn, c.server.Identity());
             for (const ServerCommand& h : heard) {
                 if (c.closing) break;
                 room.OnCommand(c.conn, h.command, h.payload);

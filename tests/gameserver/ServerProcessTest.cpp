@@ -5,6 +5,7 @@
 #include "CommandReader.h"
 #include "RoomCommands.h"
 #include "SafeLink.h"
+#include "UserRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -97,17 +100,22 @@ protected:
         ASSERT_NE(mkdtemp(dir), nullptr);
         m_dir = dir;
         m_log = m_dir + "/server.log";
-        int out[2];
+        int out[2], in[2];
         ASSERT_EQ(pipe(out), 0);
+        ASSERT_EQ(pipe(in), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
         posix_spawn_file_actions_addopen(&actions, 2, m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const char* argv[] = {GAMESERVER_BINARY, "--port", "0", "--seed", "5", nullptr};
         ASSERT_EQ(posix_spawn(&m_pid, GAMESERVER_BINARY, &actions, nullptr, (char**)argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
+        close(in[0]);
+        m_control = in[1];
         pollfd p{out[0], POLLIN, 0};
         ASSERT_GT(poll(&p, 1, kWaitMs), 0) << "the server printed no port";
         char line[64] = {};
@@ -116,6 +124,7 @@ protected:
         ASSERT_EQ(std::sscanf(line, "port %d", &m_port), 1) << line;
     }
     void TearDown() override {
+        if (m_control >= 0) close(m_control);
         if (m_pid > 0) {
             kill(m_pid, SIGTERM);
             waitpid(m_pid, nullptr, 0);
@@ -132,7 +141,14 @@ protected:
         return s.str();
     }
 
+    // One test control line to the server's stdin.
+    void Control(const std::string& line) {
+        std::string l = line + "\n";
+        ASSERT_EQ(write(m_control, l.data(), l.size()), (ssize_t)l.size());
+    }
+
     pid_t m_pid = -1;
+    int m_control = -1;
     int m_port = 0;
     std::string m_dir;
     std::string m_log;
@@ -179,6 +195,38 @@ TEST_F(ServerProcess, KickedClientReadsEverythingBeforeTheClose) {
     EXPECT_EQ(b.last, kClosed);
     EXPECT_EQ(b.seen, (std::vector<unsigned char>{kServerSeatRefused, kServerUserLeave}));
     EXPECT_TRUE(a.ReadUntil(kServerUserLeave));
+}
+
+TEST_F(ServerProcess, TestControlsOnStdinKickByNameAndQuit) {
+    Client a(m_port), b(m_port);
+    ASSERT_EQ(a.link.Connect("", nullptr), 1);
+    std::string mine;
+    ASSERT_TRUE(a.ReadUntil(kServerMyInfo, &mine));
+    ASSERT_TRUE(a.ReadUntil(kServerEnterComplete));
+    ASSERT_EQ(b.link.Connect("", nullptr), 1);
+    ASSERT_TRUE(b.ReadUntil(kServerEnterComplete));
+    std::string name(mine.data() + 2, strnlen(mine.data() + 2, kUserNameSize));
+
+    Control("notice hello");
+    std::string notice;
+    ASSERT_TRUE(b.ReadUntil(kServerNoticeText, &notice));
+    EXPECT_EQ("hello", notice);
+    Control("kick " + name);
+    a.seen.clear();
+    EXPECT_FALSE(a.ReadUntil(0));
+    EXPECT_EQ(a.last, kClosed);
+    EXPECT_NE(std::find(a.seen.begin(), a.seen.end(), kServerSeatRefused), a.seen.end());
+    EXPECT_TRUE(b.ReadUntil(kServerUserLeave));
+
+    Control("quit");
+    int status = -1;
+    for (int i = 0; i < 100 && waitpid(m_pid, &status, WNOHANG) == 0; ++i) usleep(50000);
+    ASSERT_TRUE(WIFEXITED(status)) << "the server ends on quit";
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    m_pid = -1;
+    std::string log = Log();
+    EXPECT_NE(log.find("control: kicked " + name), std::string::npos) << log;
+    EXPECT_NE(log.find("control: quit"), std::string::npos) << log;
 }
 
 TEST_F(ServerProcess, WrongKeyWordEndsTheConnectionAndEachEventIsOneLine) {

@@ -1,5 +1,6 @@
 #include "GameRoom.h"
 
+#include "Gbk.h"
 #include "RoomCommands.h"
 #include "SafeLinkFrame.h"
 
@@ -95,14 +96,19 @@ void CGameRoom::SendIdAll(unsigned char command, WORD id, const Member* except) 
     SendAll(command, p, 2, except);
 }
 
-void CGameRoom::OnJoin(int conn) {
-    // During a game a newcomer takes the place of a player who dropped.
+void CGameRoom::OnJoin(int conn, const std::string& identity) {
     Member* back = nullptr;
-    if (m_gameRunning) {
+    if (!identity.empty()) {
         for (Member& m : m_members)
-            if (m.conn < 0) back = back ? back : &m;
+            if (m.identity == identity) back = &m;
+        if (back && back->conn >= 0) {
+            m_out.Log(conn, "identity " + identity + " is in use: closed");
+            m_out.Close(conn);
+            return;
+        }
     }
     if (back) {
+        // Only a player who dropped out of the running game is kept away.
         back->conn = conn;
         back->record.status = UserPlaying;
     } else {
@@ -116,7 +122,11 @@ void CGameRoom::OnJoin(int conn) {
         m.conn = conn;
         std::memset(&m.record, 0, sizeof m.record);
         m.record.id = id;
-        std::snprintf(m.record.name, sizeof m.record.name, "%s%u", kNamePrefix, (unsigned)id);
+        if (identity.empty())
+            std::snprintf(m.record.name, sizeof m.record.name, "%s%u", kNamePrefix, (unsigned)id);
+        else
+            gbk::CopyBounded(m.record.name, sizeof m.record.name, identity.c_str());
+        m.identity = identity;
         m.record.latency = kReportedLatency;
         m.record.seat = 0;
         m.record.status = UserLookingOn;
@@ -304,8 +314,8 @@ void CGameRoom::StartGame() {
     m_out.Log(Player(0)->conn, "game starts");
 }
 
-void CGameRoom::FinishGame(int winner) {
-    m_table.EndGame(winner);
+void CGameRoom::FinishGame(int winner, bool byRules) {
+    if (!byRules) m_table.EndGame(winner);
     SendState(nullptr, kStateJudged);
     std::string result;
     PutDword(result, (DWORD)winner);
@@ -376,14 +386,44 @@ void CGameRoom::OnKick(Member& m, const std::string& p) {
     if (m.record.status != UserSeated && m.record.status != UserReady) return;
     Member* victim = FindById(GetWord(p, 0));
     if (!victim || victim == &m || victim->conn < 0) return;
-    int conn = victim->conn;
+    Kick(*victim, m.record.id);
+}
+
+void CGameRoom::Kick(Member& victim, WORD by) {
+    int conn = victim.conn;
     std::string refused;
-    PutWord(refused, m.record.id);
+    PutWord(refused, by);
     refused.push_back(2);  // reason: the table's owner kicked you
-    SendTo(*victim, kServerSeatRefused, refused.data(), (int)refused.size());
-    SendTo(*victim, kServerUserLeave, p.data(), 2);
+    SendTo(victim, kServerSeatRefused, refused.data(), (int)refused.size());
+    std::string id;
+    PutWord(id, victim.record.id);
+    SendTo(victim, kServerUserLeave, id.data(), 2);
     Leave(conn, "kicked");
     m_out.Close(conn);
+}
+
+std::string CGameRoom::Control(const std::string& line) {
+    size_t space = line.find(' ');
+    std::string verb = line.substr(0, space);
+    std::string rest = space == std::string::npos ? std::string() : line.substr(space + 1);
+    if (verb == "kick") {
+        for (Member& m : m_members) {
+            if (m.conn >= 0 && rest == m.record.name) {
+                // Nobody of the room: the client names no one.
+                Kick(m, kNoUser);
+                return "kicked " + rest;
+            }
+        }
+        return "no user " + rest;
+    }
+    unsigned char command = verb == "navigate" ? kServerNavigate
+                            : verb == "notice" ? kServerNoticeText
+                            : verb == "system" ? kServerSystemText
+                                               : 0;
+    if (!command) return "unknown control: " + line;
+    if (rest.size() > (size_t)kSafeLinkMaxPayload) return "too long";
+    SendAll(command, rest.data(), (int)rest.size());
+    return verb + " sent";
 }
 
 void CGameRoom::SendLookOnPermission(const Member& from, WORD id, signed char allow) {
@@ -451,7 +491,7 @@ void CGameRoom::OnPlayerMessage(Member& m, unsigned char type, const std::string
     case GM_SHOT_RESULT:
         if (shooter && m_table.JudgeShot(data.data(), length)) {
             if (m_table.IsOver()) {
-                FinishGame(m_table.State().winner);
+                FinishGame(m_table.State().winner, true);
             } else {
                 SendState(nullptr, kStateJudged);
             }
@@ -475,11 +515,11 @@ void CGameRoom::OnPlayerMessage(Member& m, unsigned char type, const std::string
         answer += data;
         SendGameData(nullptr, (unsigned char)seat, type, answer.data(), 8, &m);
         m_table.ClearDraw();
-        if (agree == 1) FinishGame(kNoWinner);
+        if (agree == 1) FinishGame(kNoWinner, false);
         break;
     }
     case GM_GIVE_UP:
-        if (length == 0 && m_table.State().strokes >= kGiveUpFromStroke) FinishGame(1 - seat);
+        if (length == 0 && m_table.State().strokes >= kGiveUpFromStroke) FinishGame(1 - seat, false);
         break;
     default:
         break;  // time-outs and anything else: the next shot or state says it

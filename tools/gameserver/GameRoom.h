@@ -37,15 +37,23 @@ class CGameRoom {
 public:
     CGameRoom(IRoomOutput& out, const RoomOptions& options);
 
-    // The connection's key exchange has arrived: it joins the room.
-    void OnJoin(int conn);
+    // The connection's key exchange has arrived: it joins the room. A player
+    // who dropped out of a running game gets its seat back only under its
+    // identity; a given identity is also the user's name.
+    void OnJoin(int conn, const std::string& identity = std::string());
     void OnCommand(int conn, unsigned char command, const std::string& payload);
     // The connection is gone (closed by the client, lost, or closed by us).
     void OnClosed(int conn);
 
+    // A test control line: "kick NAME", "navigate ADDRESS", "notice TEXT",
+    // "system TEXT" (server commands 28, 29 and 27 to everyone). Returns what
+    // was done, or why not.
+    std::string Control(const std::string& line);
+
     struct Member {
         int conn;            // -1 while a player is offline during a game
         UserRecord record;
+        std::string identity;
     };
     const std::vector<Member>& Members() const { return m_members; }
     bool GameRunning() const { return m_gameRunning; }
@@ -76,7 +84,9 @@ private:
                       const Member* except = nullptr);
     void SendState(const Member* to, unsigned char type);
     void OnPlayerMessage(Member& m, unsigned char type, const std::string& data);
-    void FinishGame(int winner);
+    // byRules: the judged state keeps the rules' status code.
+    void FinishGame(int winner, bool byRules);
+    void Kick(Member& victim, WORD by);
 
     IRoomOutput& m_out;
     RoomOptions m_options;

@@ -11,6 +11,12 @@ CServerLink::Status CServerLink::Receive(const char* bytes, size_t n, std::vecto
         int length = 0;
         m_reader.Pop(command, data, length);
         if (!m_keyed) {
+            if (command == kWireIdentity && !m_identified) {
+                if (!IsWireIdentity(data, length)) return kBadIdentity;
+                m_identity.assign(data, (size_t)length);
+                m_identified = true;
+                continue;
+            }
             if (command != kSafeLinkKeyExchange || !SafeLinkGetKeys(data, length, &m_clientSendKey, &m_clientRecvKey))
                 return kBadExchange;
             m_keyed = true;

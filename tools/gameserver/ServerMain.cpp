@@ -4,6 +4,8 @@
 // "port N", and each connection event is one line on stderr. --pause-ms
 // stops reading from a client for that long after its key exchange (tests of
 // the client's send queue); --seed fixes the racks (else they follow the clock).
+// Test controls come on stdin, one a line (see CGameRoom::Control), and
+// "quit"; each answer is a line "control: ..." on stderr.
 #include "GameRoom.h"
 #include "ServerLink.h"
 
@@ -59,6 +61,9 @@ public:
     int Run(int port);
 
 private:
+    static constexpr int kControlId = -1;
+    // False once "quit" came.
+    bool ReadControl();
     void Accept(int listener);
     void Read(int conn);
     void Write(Connection& c);
@@ -68,7 +73,33 @@ private:
     int m_pauseMs;
     std::map<int, Connection> m_conns;
     int m_next = 1;
+    bool m_controlOpen = true;
+    std::string m_control;   // a control line not yet ended
 };
+
+bool CServer::ReadControl() {
+    char buffer[4096];
+    ssize_t got = read(0, buffer, sizeof buffer);
+    if (got <= 0) {
+        m_controlOpen = false;   // no controls (stdin closed or not given)
+        return true;
+    }
+    m_control.append(buffer, (size_t)got);
+    size_t end;
+    while ((end = m_control.find('\n')) != std::string::npos) {
+        std::string line = m_control.substr(0, end);
+        m_control.erase(0, end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        if (line == "quit") {
+            std::fprintf(stderr, "control: quit\n");
+            return false;
+        }
+        std::fprintf(stderr, "control: %s\n", m_room.Control(line).c_str());
+    }
+    if (m_control.size() > 8192) m_control.clear();
+    return true;
+}
 
 int CServer::Run(int port) {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
@@ -97,6 +128,10 @@ int CServer::Run(int port) {
         std::vector<int> ids;
         fds.push_back({listener, POLLIN, 0});
         ids.push_back(0);
+        if (m_controlOpen) {
+            fds.push_back({0, POLLIN, 0});
+            ids.push_back(kControlId);
+        }
         auto now = std::chrono::steady_clock::now();
         for (auto& [id, c] : m_conns) {
             short events = now >= c.readAfter ? POLLIN : 0;
@@ -110,7 +145,12 @@ int CServer::Run(int port) {
         }
         if (fds[0].revents & POLLIN) Accept(listener);
         for (size_t i = 1; i < fds.size(); ++i) {
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(ids[i]);
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (ids[i] == kControlId) {
+                if (!ReadControl()) return 0;
+            } else {
+                Read(ids[i]);
+            }
         }
         now = std::chrono::steady_clock::now();
         std::vector<int> done;
@@ -157,7 +197,7 @@ void CServer::Read(int conn) {
     if (!wasKeyed && c.link.IsKeyed()) {
         Log(conn, "keys exchanged");
         c.readAfter = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pauseMs);
-        m_room.OnJoin(conn);
+        m_room.OnJoin(conn, c.link.Identity());
     }
     for (const ServerCommand& cmd : commands) {
         if (c.closing) break;
@@ -171,6 +211,9 @@ void CServer::Read(int conn) {
             break;
         case CServerLink::kBadExchange:
             std::snprintf(line, sizeof line, "no key exchange first: closed");
+            break;
+        case CServerLink::kBadIdentity:
+            std::snprintf(line, sizeof line, "no identity in the identity command: closed");
             break;
         default:
             std::snprintf(line, sizeof line, "wrong key word %04X (want %04X): closed", c.link.LastBadKey(),
