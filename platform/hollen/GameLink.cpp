@@ -236,8 +236,11 @@ int CGameLink::ConnectServer(const char* server, HWND notify) {
         if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return 0;
         d.wsaStarted = true;
     }
+    // "host:port", and the identity our stand-in server knows a returning player by.
+    std::string address, identity;
+    if (!SplitServerLine(server, &address, &identity)) return 0;
     sockaddr_in addr;
-    if (!ParseServer(server, &addr)) return 0;
+    if (!ParseServer(address.c_str(), &addr)) return 0;
 
     HINSTANCE module = ThisModule();
     WNDCLASSA wc;
@@ -267,6 +270,13 @@ int CGameLink::ConnectServer(const char* server, HWND notify) {
     }
     // Events wait in the hidden window's queue until the caller pumps, so
     // nothing reaches the notify window before this returns.
+    if (!identity.empty()) {
+        // Before anything else, so that the server knows whom the key exchange is from
+        // (and before the notify window is known: a failure here reports nothing).
+        AppendWireCommand(d.sendQueue, kWireIdentity, identity.data(), (int)identity.size());
+        d.Flush();
+        if (d.lost) return 0;
+    }
     d.notify = notify;
     return 1;
 }

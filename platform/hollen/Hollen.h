@@ -22,7 +22,8 @@ class HOLLEN_API CGameLink {
 public:
     CGameLink();
     virtual ~CGameLink();
-    // Connects to "host:port"; nonzero when connected.
+    // Connects to "host:port", optionally followed by a blank and an identity
+    // that is sent first (see kWireIdentity); nonzero when connected.
     int ConnectServer(const char* server, HWND notify);
     // 0 when the command was taken whole.
     int SendCmd(unsigned char command, const char* data, int length);

@@ -193,6 +193,22 @@ TEST(GameLinkWine, RoomConversationOverTheKeyedLink) {
     DestroyWindow(wb);
 }
 
+TEST(GameLinkWine, AnIdentityAfterTheServerNamesTheUser) {
+    Probe p;
+    CSafeLink link;
+    p.safe = &link;
+    HWND w = MakeWindow(&p);
+    CSafeLink bad;
+    EXPECT_EQ(bad.Connect((g_server + " two words").c_str(), w), 0);
+    ASSERT_EQ(link.Connect((g_server + " alice").c_str(), w), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !p.got.empty(); }));
+    ASSERT_EQ(p.got[0].command, 1);
+    EXPECT_EQ(std::string(p.got[0].payload.data() + 2), "alice");
+    link.CloseConnect();
+    PumpFor(200);
+    DestroyWindow(w);
+}
+
 TEST(GameLinkWine, WrongKeyWordMakesTheServerClose) {
     Probe c;
     CGameLink link;
