@@ -139,6 +139,9 @@ void CGamePlay::UpdateAimAndPower() {
                 g_cueAngle = a.angle;
                 g_cuePullX = a.pullX;
                 g_cuePullY = a.pullY;
+                char line[80];
+                std::snprintf(line, sizeof line, "CGameView::UpdateAimAndPower() : aim %.1f\n", a.angle);
+                m_pHost->Trace(line);
             }
         } else if (!m_shotQueue.IsEmpty()) {
             ShotCommand s;

@@ -8,6 +8,7 @@
 #include "TableRandom.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -79,6 +80,10 @@ HRESULT CGamePlay::InitGameSession() {
     m_pHost->EnableStartButton(me->IsPlayer() ? 1 : 0);
     g_tableRandom.Seed(m_pHost->TickCount());
     WriteSessionChat();
+    char line[96];
+    std::snprintf(line, sizeof line, "CGameView::InitGameSession() : seat %d, %s\n", m_mySeat,
+                  me->IsPlayer() ? "player" : "looker-on");
+    m_pHost->Trace(line);
     NoteState("InitGameSession");
     return S_OK;
 }
@@ -119,6 +124,10 @@ HRESULT CGamePlay::OnGameState(const GameStateRecord* record) {
 }
 
 void CGamePlay::ApplyGameState(const GameStateRecord& r, bool clearMoves) {
+    char line[96];
+    std::snprintf(line, sizeof line, "CGameView::OnGameState() : state %d, shooter %d, strokes %d\n",
+                  static_cast<int>(r.state), static_cast<int>(r.shooter), static_cast<int>(r.strokes));
+    m_pHost->Trace(line);
     g_gameState = r.state;
     m_shooterSeat = r.shooter;
     m_strokeCount = r.strokes;

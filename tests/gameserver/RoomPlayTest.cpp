@@ -46,7 +46,9 @@ GameStateRecord StateOf(const RoomClient& c, unsigned char type) {
     GameStateRecord r;
     std::memset(static_cast<void*>(&r), 0, sizeof r);
     for (const GameData& d : GameDataOf(c))
-        if (d.seat == kServerSender && d.type == type) EXPECT_TRUE(ReadGameStateRecord(d.data.data(), (int)d.data.size(), &r));
+        if (d.seat == kServerSender && d.type == type) {
+            EXPECT_TRUE(ReadGameStateRecord(d.data.data(), (int)d.data.size(), &r));
+        }
     return r;
 }
 
@@ -302,4 +304,67 @@ TEST_F(RoomPlay, WithoutAServerThePlayIsLocal) {
     x.effects.input = "hello";
     x.core.SendChatFromInput(true);
     EXPECT_EQ((std::vector<std::string>{std::string("text ") + roomtext::kNotConnected}), x.effects.TakeCalls());
+}
+
+TEST_F(RoomPlay, EveryTableCommandOfTheSidePanelReachesTheSiteAndThePlay) {
+    Seat();
+    CSeatList& seats = play.m_site.Seats();
+    auto send = [&](unsigned char command, const std::string& data) {
+        a->core.DispatchCommand(command, data.data(), (int)data.size());
+    };
+    auto stateOf = [&](WORD id) {
+        ISeatUser* u = nullptr;
+        return SUCCEEDED(seats.FindUser(id, &u)) ? u->GetState(nullptr) : 0xDEADu;
+    };
+    WORD bob = b->Id(), cat = c->Id();
+    struct Case {
+        const char* what;
+        unsigned char command;
+        std::string data;
+        WORD who;
+        DWORD state;
+    } cases[] = {
+        {"ready", kServerUserReady, U16(bob), bob, SeatReady},
+        {"start of play", kServerUserStartPlay, U16(bob), bob, SeatPlaying},
+        {"offline", kServerUserOffline, U16(bob), bob, SeatOffline},
+        {"back", kServerUserBack, U16(bob), bob, SeatPlaying},
+        {"notice", kServerUserNotice, U16(bob), bob, SeatPlaying},
+        {"end of play", kServerUserEndPlay, U16(bob), bob, SeatSeated},
+        {"a looker-on's start", kServerUserStartPlay, U16(cat), cat, SeatPlaying},
+    };
+    for (const Case& k : cases) {
+        send(k.command, k.data);
+        EXPECT_EQ(k.state, stateOf(k.who)) << k.what;
+    }
+    // Statistics and details reach the seat users; a detail tells the game again.
+    std::string stats = U16(bob) + std::string(4, '\x07') + std::string(16, '\0');
+    send(kServerUserStats, stats);
+    ISeatUser* u = nullptr;
+    ASSERT_TRUE(SUCCEEDED(seats.FindUser(bob, &u)));
+    UserStats st;
+    u->GetStats(&st);
+    DWORD score = st.score;
+    EXPECT_EQ(0x07070707u, score);
+    std::string detail = std::string("\x50\x00", 2) + U16(bob) + std::string(8, '\0');
+    detail += std::string("text") + std::string(28, '\0') + std::string("club") + std::string(28, '\0') + std::string(4, '\0');
+    std::strcpy(play.m_playerNames[1], "x");
+    send(kServerUserDetail, detail);
+    char club[kUserNameSize];
+    u->GetClubName(club);
+    EXPECT_STREQ("club", club);
+    EXPECT_EQ(b->myName, play.m_playerNames[1]);
+    // The table option.
+    send(kServerTableOption, std::string("\x05", 1));
+    EXPECT_EQ(5, play.m_site.GetTableOption());
+    // A user leaving the table.
+    send(kServerUserLeave, U16(cat));
+    EXPECT_EQ(0xDEADu, stateOf(cat));
+    // Enter complete and the game's own messages: a draw request from the other player is asked.
+    send(kServerEnterComplete, "");
+    g_gameState = GS_AIMING;
+    play.m_shooterSeat = 1;
+    host.answers.push_back(PLAY_ANSWER_YES);
+    send(kServerGameData, std::string("\x01\x11", 2) + std::string(4, '\0'));
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_EQ("对方求和，是否同意？", host.boxes.back().first);
 }
