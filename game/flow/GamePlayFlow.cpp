@@ -184,15 +184,16 @@ void CGamePlay::StartShot(float vx, float vy) {
         m_power = 0.0f;
         return;
     }
+    DWORD begun = m_pHost->TickCount();
     g_gameState = GS_SHOT_RUNNING;
     m_shotResult.BeginShot();
     SimulateShot(vx, vy);
     m_shotStartTick = g_tickNow;
     m_replayStroke = m_strokeCount + 1;
     m_firstFrameShown = false;
-    char line[96];
-    std::snprintf(line, sizeof line, "CGameView::StartShot() : stroke %d at %u\n", m_replayStroke,
-                  static_cast<unsigned>(m_pHost->TickCount()));
+    char line[112];
+    std::snprintf(line, sizeof line, "CGameView::StartShot() : stroke %d at %u, simulated in %u ms\n", m_replayStroke,
+                  static_cast<unsigned>(begun), static_cast<unsigned>(m_pHost->TickCount() - begun));
     m_pHost->Trace(line);
 }
 

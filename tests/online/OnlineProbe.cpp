@@ -1,0 +1,158 @@
+// Looks at the running programs of the online end-to-end test from outside.
+// A program is named by a screen point inside its main window.
+//   online_probe count SECONDS N      waits until N main windows exist; prints "windows <n>"
+//   online_probe view X Y             the game view's client area: "view <x> <y> <w> <h>"
+//   online_probe rect X Y ID          control ID of the side panel: "rect <x> <y> <w> <h>"
+//   online_probe text X Y ID          the control's text (in the program's code page, GBK)
+#include <windows.h>
+#include <richedit.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kMainClass[] = "Tessmark.Class";
+
+BOOL CALLBACK CountMain(HWND wnd, LPARAM param) {
+    char cls[64] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (!std::strcmp(cls, kMainClass) && IsWindowVisible(wnd)) ++*reinterpret_cast<int*>(param);
+    return TRUE;
+}
+
+int Count(int seconds, int want) {
+    int n = 0;
+    for (int i = 0; i < seconds * 10; ++i) {
+        n = 0;
+        EnumWindows(CountMain, reinterpret_cast<LPARAM>(&n));
+        if (n == want) break;
+        Sleep(100);
+    }
+    std::printf("windows %d\n", n);
+    return n == want ? 0 : 1;
+}
+
+HWND MainAt(int x, int y) {
+    POINT p = {x, y};
+    HWND w = WindowFromPoint(p);
+    return w ? GetAncestor(w, GA_ROOT) : nullptr;
+}
+
+struct Find {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindId(HWND wnd, LPARAM param) {
+    Find* f = reinterpret_cast<Find*>(param);
+    if (GetDlgCtrlID(wnd) == f->id && !f->found) f->found = wnd;
+    return TRUE;
+}
+
+struct Leftmost {
+    HWND found = nullptr;
+    LONG left = 0;
+};
+
+BOOL CALLBACK FindView(HWND wnd, LPARAM param) {
+    char cls[64] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") != 0) return TRUE;
+    RECT r;
+    GetWindowRect(wnd, &r);
+    Leftmost* best = reinterpret_cast<Leftmost*>(param);
+    if (!best->found || r.left < best->left) {
+        best->found = wnd;
+        best->left = r.left;
+    }
+    return TRUE;
+}
+
+// The text of a rich edit in another process: its messages take pointers, so
+// the buffers live in that process.
+std::string RichText(HWND w) {
+    const size_t size = 70000;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+    if (!process) return std::string();
+    char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(GETTEXTEX) + size, MEM_COMMIT, PAGE_READWRITE));
+    std::vector<char> text(size + 1, '\0');
+    if (remote) {
+        GETTEXTEX get = {};
+        get.cb = size;
+        get.flags = GT_USECRLF;
+        get.codepage = CP_ACP;
+        char zero = 0;
+        WriteProcessMemory(process, remote, &get, sizeof get, nullptr);
+        WriteProcessMemory(process, remote + sizeof get, &zero, 1, nullptr);
+        SendMessageA(w, EM_GETTEXTEX, reinterpret_cast<WPARAM>(remote), reinterpret_cast<LPARAM>(remote + sizeof get));
+        ReadProcessMemory(process, remote + sizeof get, text.data(), size, nullptr);
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    CloseHandle(process);
+    return text.data();
+}
+
+void PrintClient(const char* what, HWND w) {
+    RECT c;
+    GetClientRect(w, &c);
+    POINT origin = {0, 0};
+    ClientToScreen(w, &origin);
+    std::printf("%s %ld %ld %ld %ld\n", what, origin.x, origin.y, c.right, c.bottom);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && !std::strcmp(argv[1], "count")) return Count(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: online_probe count SECONDS N | view X Y | rect X Y ID | text X Y ID\n");
+        return 2;
+    }
+    HWND main = MainAt(std::atoi(argv[2]), std::atoi(argv[3]));
+    char cls[64] = {};
+    if (main) GetClassNameA(main, cls, sizeof cls);
+    if (!main || std::strcmp(cls, kMainClass) != 0) {
+        std::printf("no window\n");
+        return 1;
+    }
+    if (!std::strcmp(argv[1], "view")) {
+        Leftmost view;
+        EnumChildWindows(main, FindView, reinterpret_cast<LPARAM>(&view));
+        if (!view.found) return std::printf("no view\n"), 1;
+        PrintClient("view", view.found);
+        return 0;
+    }
+    if (argc < 5) return 2;
+    Find f = {std::atoi(argv[4]), nullptr};
+    EnumChildWindows(main, FindId, reinterpret_cast<LPARAM>(&f));
+    if (!f.found) return std::printf("no control\n"), 1;
+    if (!std::strcmp(argv[1], "rect")) {
+        RECT r;
+        GetWindowRect(f.found, &r);
+        std::printf("rect %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    if (!std::strcmp(argv[1], "text")) {
+        char cls[64] = {};
+        GetClassNameA(f.found, cls, sizeof cls);
+        std::string text;
+        if (!std::strncmp(cls, "RichEdit", 8)) {
+            text = RichText(f.found);
+        } else {
+            LRESULT n = SendMessageA(f.found, WM_GETTEXTLENGTH, 0, 0);
+            text.assign(static_cast<size_t>(n) + 1, '\0');
+            SendMessageA(f.found, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+            text.resize(std::strlen(text.c_str()));
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        std::printf("\n");
+        return 0;
+    }
+    return 2;
+}
