@@ -47,9 +47,8 @@ while [ $done -lt "$shots" ]; do
   # shellcheck disable=SC2086
   shoot "$shooter" ${targets[$((k % ${#targets[@]}))]} 0.15 || fail "shot $((done + 1)) did not start"
   k=$((k + 1)) done=$((done + 1))
-  wait_trace 0 "strokes " 60 >/dev/null
-  for i in 0 1; do wait_trace $i "OnGameState() : state [0-9], shooter [01], strokes" 60 "$(($(lines $i) - 1))" >/dev/null; done
-  sleep 0.5
+  stroke=$(last_trace "$shooter" 'StartShot() : stroke' | sed -n 's/.*stroke \([0-9]*\) .*/\1/p')
+  for i in 0 1; do wait_trace $i "strokes $stroke\\b" 90 || fail "no judged state after stroke $stroke"; done
 done
 
 python3 - "$(trace 0)" "$(trace 1)" <<'PY'
