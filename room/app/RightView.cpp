@@ -79,6 +79,18 @@ void Place(HWND control, const PanelRect& r, BOOL repaint) {
     if (control) ::MoveWindow(control, r.left, r.top, r.width, r.height, repaint);
 }
 
+void AddRect(HRGN region, const PanelRect& r) {
+    HRGN one = ::CreateRectRgn(r.left, r.top, r.left + r.width, r.top + r.height);
+    ::CombineRgn(region, region, one, RGN_OR);
+    ::DeleteObject(one);
+}
+
+void AddRects(HRGN region, const SidePanelControls& c) {
+    for (const PanelRect* r : {&c.browser, &c.list, &c.help, &c.settings, &c.lobby, &c.exit, &c.send, &c.input,
+                               &c.colour, &c.target, &c.phrase, &c.output})
+        AddRect(region, *r);
+}
+
 // A combo box's window height includes its dropped list, which stays as it is.
 void PlaceCombo(HWND combo, const PanelRect& r) {
     if (!combo) return;
@@ -237,6 +249,14 @@ void CRightView::LayoutControls() {
     now.phrase = RectOf(m_hWnd, GetDlgItem(IDC_PHRASES));
     now.output = RectOf(m_hWnd, GetDlgItem(IDC_CHAT_OUTPUT));
     SidePanelControls to = LayoutSidePanel(client.Width(), client.Height(), now);
+    // What the controls leave uncovered is the panel's to paint again: the
+    // window system here does not do it for moved children.
+    HRGN uncovered = ::CreateRectRgn(0, 0, 0, 0);
+    AddRects(uncovered, now);
+    HRGN covered = ::CreateRectRgn(0, 0, 0, 0);
+    AddRects(covered, to);
+    ::CombineRgn(uncovered, uncovered, covered, RGN_DIFF);
+    ::DeleteObject(covered);
     Place(GetDlgItem(IDC_BROWSER), to.browser, TRUE);
     Place(GetDlgItem(IDC_USER_LIST), to.list, FALSE);
     Place(GetDlgItem(IDC_HELP_BUTTON), to.help, TRUE);
@@ -249,6 +269,8 @@ void CRightView::LayoutControls() {
     PlaceCombo(GetDlgItem(IDC_TALK_TARGET), to.target);
     PlaceCombo(GetDlgItem(IDC_PHRASES), to.phrase);
     Place(GetDlgItem(IDC_CHAT_OUTPUT), to.output, TRUE);
+    ::InvalidateRgn(m_hWnd, uncovered, TRUE);
+    ::DeleteObject(uncovered);
 }
 
 BOOL CRightView::OnEraseBkgnd(HDC dc) {

@@ -11,6 +11,8 @@
 #            chat colour (black); the input is empty again
 #   keys     after the settings dialog the game view has the keyboard; after
 #            the colour dialog (cancelled) the chat input has it
+#   layout   after the window shrinks, the controls' old places show the
+#            panel's background again (no piece of a moved combo is left)
 #   lobby    the lobby button leaves the room: the server closes the link and
 #            the main window closes
 #   settings with "ShowUserInOut" 0 no enter line is shown; with "chatcolor"
@@ -148,6 +150,20 @@ got=$(wait_focus 1008)
 [ "$got" = "focus 1008" ] && pass "after the colour dialog the chat input has the keyboard" || fail "after colour: '$got'"
 run reg query "$settings_key" /v chatcolor >/dev/null 2>&1 && fail "a cancelled colour dialog wrote the colour" ||
   pass "a cancelled colour dialog wrote no colour"
+
+# ---- layout ----
+# Half as wide and 12 pixels lower: the bottom row moves up by a few rows,
+# so its old place shows in the gap between the combo and the input.
+read -r _ mw mh <<<"$(probe main 5)"
+(cd "$bin" && run arrange_windows.exe 1 $((mw / 2)) $((mh - 12)) 20) >/dev/null 2>&1
+sleep 2
+read -r _ cx cy cw ch <<<"$(probe where 1002)"
+read -r _ ix iy iw ih <<<"$(probe where 1008)"
+import -display "$DISPLAY" -window root "$work/shrunk.png"
+gap=$((iy - cy - ch))
+white=$(convert "$work/shrunk.png" -crop "${cw}x$gap+$cx+$((cy + ch))" +repage -depth 8 txt:- | grep -c '#FFFFFF' || true)
+[ "$gap" -gt 0 ] && [ "$white" = 0 ] && pass "after shrinking: the panel's background in the ${gap}-pixel gap under the combo" ||
+  fail "after shrinking: $white white pixels between the combo (y $cy+$ch) and the input (y $iy)"
 
 # ---- lobby ----
 click 1001
