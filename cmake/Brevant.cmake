@@ -119,6 +119,12 @@ function(brevant_fuzz_target name)
     TIMEOUT 300)
 endfunction()
 
+# What the Windows test programs share (the message pump).
+if(BREVANT_WINDOWS)
+  add_library(brevant_wine_test_support INTERFACE)
+  target_include_directories(brevant_wine_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
+endif()
+
 # A Windows test program run by CTest through Wine (the tree's emulator).
 # LABELS adds to "wine"; RESOURCE_LOCK serialises tests that share something.
 function(brevant_wine_test name)
@@ -128,7 +134,7 @@ function(brevant_wine_test name)
   cmake_parse_arguments(A "GTEST" "" "SOURCES;LIBS;LABELS;ARGS;LOCKS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   brevant_core_flags(${name})
-  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} brevant_wine_test_support)
   if(A_GTEST)
     target_link_libraries(${name} PRIVATE brevant_test_main GTest::gmock)
   endif()

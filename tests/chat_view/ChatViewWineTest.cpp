@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "PumpMessages.h"
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -55,14 +57,6 @@ HWND MakeHostWindow() {
     ::RegisterClassA(&wc);
     return ::CreateWindowExA(0, "ChatViewTestHost", "host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
                              wc.hInstance, nullptr);
-}
-
-void Pump() {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
 }
 
 // An event as the browser fires it: arguments last first.
@@ -311,9 +305,9 @@ TEST_F(ChatViewWine, DestroyedFromItsOwnLinkEventOrMenuCommandOrAfterItsWindow) 
     destroyer.destroyIn = inMenu;
     ::SendMessageA(second, WM_CHATVIEW_CONTEXTMENU, 0, 0);
     EXPECT_FALSE(gone);
-    Pump();
+    testing_support::DispatchQueued();
     ::Sleep(20);
-    Pump();
+    testing_support::DispatchQueued();
     EXPECT_TRUE(gone);
     ::DestroyWindow(second);
 

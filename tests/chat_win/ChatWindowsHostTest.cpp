@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "PumpMessages.h"
+
 namespace {
 
 const char kPrivateCaption[] = "私聊频道";
@@ -24,18 +26,6 @@ const char kPrivateCaption[] = "私聊频道";
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Pump(DWORD ms = 50) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    do {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
-    } while (GetTickCount() - start < ms);
 }
 
 struct FindData {
@@ -173,7 +163,7 @@ TEST_F(PrivateWindow, SentLinesCarryTheTypedCodesAndLineBreaks) {
     // With no "chat.ini", Enter sends.
     Type("by key");
     PostMessageA(input, WM_KEYDOWN, VK_RETURN, 0);
-    Pump(100);
+    testing_support::PumpMessages(100);
     EXPECT_EQ(LastSent(), "[size=2][color=#000000]by key[/color][/size]");
     EXPECT_TRUE(IsWindowVisible(window));
     // Reply with nothing typed does nothing visible.
@@ -193,7 +183,7 @@ TEST_F(PrivateWindow, TheSendKeyMenuShowsTheModeAndKeepsItInChatIni) {
         EndMenu();
     });
     Command(1066);
-    Pump(100);
+    testing_support::PumpMessages(100);
     EXPECT_EQ(states, (std::vector<UINT>{0, MF_CHECKED, 0}));  // no "chat.ini": Enter sends
     EXPECT_EQ(GetFileAttributesA(ini.c_str()), INVALID_FILE_ATTRIBUTES);
 
@@ -383,7 +373,7 @@ TEST_F(PrivateWindow, ReceivedLinesGoToTheHistoryWhichOpensInTheViewer) {
     Command(1038);
     std::string recorded;
     for (int i = 0; i < 100 && recorded.empty(); ++i) {
-        Pump(50);
+        testing_support::PumpMessages(50);
         recorded = ReadFile(record);
     }
     EXPECT_NE(recorded.find("\"" + history + "\""), std::string::npos) << recorded;

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "PumpMessages.h"
+
 namespace {
 
 const UINT IDD_CONTROLS = 900;
@@ -102,18 +104,6 @@ public:
         return 0;
     }
 };
-
-void Pump(DWORD ms = 100) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < ms) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
-    }
-}
 
 class Controls : public ::testing::Test {
 protected:
@@ -190,7 +180,7 @@ TEST_F(Controls, TheInputSendsOnItsKeyAndTheDialogsDefaultButtonDoesNotTakeIt) {
     edit.SetWindowText("hello");
     // The dialog manager translates the key: the CR it types after the send is dropped.
     PostMessageA(edit.m_hWnd, WM_KEYDOWN, VK_RETURN, 0);
-    Pump();
+    testing_support::PumpMessages(100);
     EXPECT_EQ(dlg.commands, (std::vector<std::string>{"1004"}));  // not the default button 1005
     char text[64] = "?";
     edit.GetWindowText(text, sizeof text);
@@ -202,7 +192,7 @@ TEST_F(Controls, TheInputSendsOnItsKeyAndTheDialogsDefaultButtonDoesNotTakeIt) {
     PostMessageA(edit.m_hWnd, WM_KEYDOWN, VK_RETURN, 0);  // Enter alone: a new line
     PostMessageA(edit.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
     PostMessageA(edit.m_hWnd, WM_SYSKEYDOWN, 'S', 1 << 29);
-    Pump();
+    testing_support::PumpMessages(100);
     EXPECT_EQ(dlg.commands, (std::vector<std::string>{"2", "1004"}));
     edit.SendMessage(WM_KEYDOWN, VK_CONTROL);
     edit.SendMessage(WM_KEYDOWN, VK_RETURN);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "PumpMessages.h"
+
 namespace {
 
 const char kWebBrowserClsid[] = "{8856F961-340A-11D0-A96B-00C04FD705A2}";
@@ -38,18 +40,6 @@ protected:
     HWND MakeHost(const char* text, int w = 300, int h = 200) {
         return CreateWindowExA(0, kAxWinClass, text, WS_CHILD | WS_VISIBLE, 0, 0, w, h, Parent(), nullptr,
                                GetModuleHandleA(nullptr), nullptr);
-    }
-
-    static void Pump(DWORD ms) {
-        DWORD start = GetTickCount();
-        MSG msg;
-        do {
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            Sleep(5);
-        } while (GetTickCount() - start < ms);
     }
 
     HWND m_parent = nullptr;
@@ -205,7 +195,7 @@ TEST_F(AxHostTest, AnEmptyHostTakesAControlLaterAndItsSinkHearsTheNavigation) {
     IUnknown* control = nullptr;
     ASSERT_EQ(window->CreateControlEx(L"about:blank", host, nullptr, &control, DIID_DWebBrowserEvents2, &sink), S_OK);
     ASSERT_NE(control, nullptr);
-    Pump(500);
+    testing_support::PumpMessages(500);
     ASSERT_FALSE(sink.urls.empty());
     EXPECT_EQ(sink.urls.front(), L"about:blank");
 
@@ -218,7 +208,7 @@ TEST_F(AxHostTest, AnEmptyHostTakesAControlLaterAndItsSinkHearsTheNavigation) {
     url.bstrVal = SysAllocString(L"http://127.0.0.1:9/start.htm");
     browser->Navigate2(&url, &empty, &empty, &empty, &empty);
     VariantClear(&url);
-    Pump(500);
+    testing_support::PumpMessages(500);
     EXPECT_EQ(sink.urls.back(), L"http://127.0.0.1:9/start.htm");
 
     // No installer of an HTML engine asked for the pages.
@@ -231,7 +221,7 @@ TEST_F(AxHostTest, AnEmptyHostTakesAControlLaterAndItsSinkHearsTheNavigation) {
     url.bstrVal = SysAllocString(std::wstring(page.begin(), page.end()).c_str());
     browser->Navigate2(&url, &empty, &empty, &empty, &empty);
     VariantClear(&url);
-    Pump(3000);
+    testing_support::PumpMessages(3000);
     EXPECT_EQ(InstallerTrace(), "");
     browser->Release();
     control->Release();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "PumpMessages.h"
+
 namespace {
 
 const UINT IDD_LAYER = 203;
@@ -78,25 +80,8 @@ public:
     void PostNcDestroy() override { g_log.push_back("final"); }
 };
 
-// Pumps this thread's messages through a plain loop (not the framework's)
-// until `done` or the time is up.
-template <typename Done>
-bool Pump(Done done, DWORD ms = 2000) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    while (!done()) {
-        if (GetTickCount() - start > ms) return false;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(1);
-    }
-    return true;
-}
-
 void Drain() {
-    Pump([] { return false; }, 100);
+    testing_support::PumpMessages(100);
 }
 
 TEST(WindowLayer, AModalDialogRunsItsMapAndEndsWithTheGivenValue) {
@@ -161,7 +146,7 @@ TEST(WindowLayer, TheMessageHookGivesAModelessDialogItsKeysInAPlainLoop) {
     // The default button's handler destroys the dialog, which is finished
     // once the handler has returned.
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
-    EXPECT_TRUE(Pump([&] { return dlg.m_hWnd == nullptr; }));
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return dlg.m_hWnd == nullptr; }, 2000));
     AfxRemoveMessageHook();
     EXPECT_EQ(g_log, (std::vector<std::string>{"ok", "final"}));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Framework.h"
+#include "PumpMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -31,14 +32,4 @@ inline std::string ClassOf(HWND w) {
     return name;
 }
 
-inline void PumpMessages(DWORD ms) {
-    DWORD start = GetTickCount();
-    MSG msg;
-    do {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(2);
-    } while (GetTickCount() - start < ms);
-}
+using testing_support::PumpMessages;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "PumpMessages.h"
+
 namespace {
 
 std::string g_server;
@@ -82,22 +84,9 @@ HWND MakeWindow(Probe* p) {
     return w;
 }
 
-// Pumps messages until done() holds or the limit passes; true when it held.
 template <class F>
 bool PumpUntil(F done, DWORD limitMs = kPumpLimitMs) {
-    DWORD start = GetTickCount();
-    for (;;) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        if (done()) return true;
-        if (GetTickCount() - start > limitMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-// Pumps for a while whatever happens (to see that nothing more arrives).
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
+    return testing_support::PumpUntil(done, limitMs);
 }
 
 WORD Word(const std::string& s, size_t at) {
@@ -181,13 +170,13 @@ TEST(GameLinkWine, RoomConversationOverTheKeyedLink) {
     ASSERT_TRUE(PumpUntil([&] { return a.got.size() > beforeA; }));
     EXPECT_EQ(a.got[beforeA].command, 3);
     EXPECT_EQ(Word(a.got[beforeA].payload, 0), idB);
-    PumpFor(500);
+    testing_support::PumpMessages(500);
     EXPECT_EQ(b.closedNotes, 0);
     EXPECT_EQ(a.closedNotes, 0);
     EXPECT_TRUE(linkA.IsConnectOK());
 
     linkA.CloseConnect();
-    PumpFor(200);
+    testing_support::PumpMessages(200);
     EXPECT_EQ(a.closedNotes, 0);
     DestroyWindow(wa);
     DestroyWindow(wb);
@@ -205,7 +194,7 @@ TEST(GameLinkWine, AnIdentityAfterTheServerNamesTheUser) {
     ASSERT_EQ(p.got[0].command, 1);
     EXPECT_EQ(std::string(p.got[0].payload.data() + 2), "alice");
     link.CloseConnect();
-    PumpFor(200);
+    testing_support::PumpMessages(200);
     DestroyWindow(w);
 }
 
@@ -225,7 +214,7 @@ TEST(GameLinkWine, WrongKeyWordMakesTheServerClose) {
     EXPECT_EQ(c.got.back().command, 13);
     EXPECT_EQ(c.got.back().payload.size(), 6u);  // key word and the scrambled index
     EXPECT_EQ(c.recvFailures, 0);
-    PumpFor(500);
+    testing_support::PumpMessages(500);
     EXPECT_EQ(c.closedNotes, 1);
     EXPECT_FALSE(link.IsConnectOK());
     EXPECT_NE(link.SendCmd(16, frame, 5), 0);
@@ -265,7 +254,7 @@ TEST(GameLinkWine, CommandLongerThanTheReadersBufferClosesTheLink) {
     const char keys[4] = {0, 0, 0, 0};
     ASSERT_EQ(link.SendCmd(239, keys, 4), 0);
     ASSERT_TRUE(PumpUntil([&] { return p.closedNotes > 0; }));
-    PumpFor(300);
+    testing_support::PumpMessages(300);
     EXPECT_EQ(p.recvFailures, 1);
     EXPECT_TRUE(p.got.empty());
     EXPECT_EQ(p.closedNotes, 1);
@@ -298,7 +287,7 @@ TEST(GameLinkWine, ClosedPortFailsAtOnce) {
     // Refused, not timed out: far below the link's connect timeout of 5 s.
     EXPECT_LT(GetTickCount() - start, 2500u);
     EXPECT_FALSE(link.IsConnectOK());
-    PumpFor(200);
+    testing_support::PumpMessages(200);
     EXPECT_EQ(p.dataNotes + p.closedNotes, 0);
     for (const char* bad : {"", "127.0.0.1", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:70000", ":80", "127.0.0.1:8x"})
         EXPECT_EQ(link.Connect(bad, w), 0) << bad;

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <string>
 
+#include "PumpMessages.h"
+
 namespace {
 
 class CSoundHost : public IPlayHost {
@@ -49,16 +51,6 @@ long FileSize(const char* path) {
     return static_cast<long>(data.nFileSizeLow);
 }
 
-void Pump(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(5);
-    }
-}
-
 // Racks, aims at the apex and breaks at full power, then replays the shot
 // in real time; the number of sounds the replay asked for.
 int Break(CGamePlay& play, CSoundHost& host) {
@@ -70,7 +62,7 @@ int Break(CGamePlay& play, CSoundHost& host) {
     StepFrameClock(GetTickCount());
     play.OnLButtonUpAt(300, 200);
     while (g_gameState == GS_SHOT_RUNNING) {
-        Pump(10);
+        testing_support::PumpMessages(10);
         StepFrameClock(GetTickCount());
         play.UpdateGame();
     }
@@ -116,10 +108,10 @@ int main(int argc, char** argv) {
         balls[i].Init(i, 7, 1);
 
     RegWriteKeyInt(kSoundSection, nullptr, kSoundValue, 1);
-    Pump(500);
+    testing_support::PumpMessages(500);
     long from = FileSize(capture);
     int sounds = Break(play, host);
-    Pump(1000);   // the last sounds fade and the capture catches up
+    testing_support::PumpMessages(1000);   // the last sounds fade and the capture catches up
     std::printf("shot 1 %ld %ld %d\n", from, FileSize(capture), sounds);
 
     DialogScript off;
@@ -130,10 +122,10 @@ int main(int argc, char** argv) {
         std::printf("the dialog did not switch sound off\n");
         return 1;
     }
-    Pump(200);
+    testing_support::PumpMessages(200);
     from = FileSize(capture);
     sounds = Break(play, host);
-    Pump(1000);
+    testing_support::PumpMessages(1000);
     std::printf("shot 2 %ld %ld %d\n", from, FileSize(capture), sounds);
     std::fflush(stdout);
     RegWriteKeyInt(kSoundSection, nullptr, kSoundValue, 1);

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "PumpMessages.h"
+
 namespace {
 
 bool ExpectAudio() { return std::getenv("BREVANT_AUDIO_OUT") != nullptr; }
@@ -31,16 +33,6 @@ std::string Folder() {
     std::string folder = std::string(temp) + "brevant_sound_test";
     CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
-}
-
-void PumpFor(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            DispatchMessageA(&msg);
-        Sleep(5);
-    }
 }
 
 TEST(SoundEffects, LoadAndPlayOrStaySilent) {
@@ -68,9 +60,9 @@ TEST(SoundEffects, LoadAndPlayOrStaySilent) {
         if (created) {
             // Still sounding: the second request is dropped.
             EXPECT_EQ(effect.Play(0), 0);
-            PumpFor(600);
+            testing_support::PumpMessages(600);
             EXPECT_EQ(effect.Play(0), 1) << "playable again once finished";
-            PumpFor(600);
+            testing_support::PumpMessages(600);
         }
     }
 
