@@ -1,5 +1,6 @@
 // The near-pair screen under any positions and moves: after every move no
 // pair that touches may be missing from it.
+#include "FuzzReader.h"
 #include "NearPairsCheck.h"
 
 #include <cstddef>
@@ -8,23 +9,9 @@
 
 namespace {
 
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    template <class T>
-    T Get() {
-        T v{};
-        size_t k = n < sizeof(T) ? n : sizeof(T);
-        std::memcpy(&v, p, k);
-        p += k;
-        n -= k;
-        return v;
-    }
-};
-
 // Bit 0 of `mode`: raw floats (any value at all); otherwise a fine grid
 // around the table, where touching pairs are easy to reach.
-BallPosition Read(Reader& r, uint8_t mode) {
+BallPosition Read(FuzzReader& r, uint8_t mode) {
     if (mode & 1) {
         float x = r.Get<float>();
         float y = r.Get<float>();
@@ -38,7 +25,7 @@ BallPosition Read(Reader& r, uint8_t mode) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Reader r{data, size};
+    FuzzReader r{data, size};
     const uint8_t mode = r.Get<uint8_t>();
     uint32_t on = r.Get<uint16_t>();
     BallPosition pos[kBallCount];

@@ -1,6 +1,7 @@
 // Differential fuzzing of the shot simulation: any layout, velocity and spin
 // must run without undefined behaviour and give bit for bit the tests' own
 // reference of the model.
+#include "FuzzReader.h"
 #include "ShotCases.h"
 #include "ShotReference.h"
 
@@ -10,20 +11,6 @@
 #include <memory>
 
 namespace {
-
-struct Reader {
-    const uint8_t* p;
-    size_t n;
-    template <class T>
-    T Get() {
-        T v{};
-        size_t k = n < sizeof(T) ? n : sizeof(T);
-        std::memcpy(&v, p, k);
-        p += k;
-        n -= k;
-        return v;
-    }
-};
 
 struct Table {
     std::unique_ptr<CBall[]> balls{new CBall[16]};
@@ -46,7 +33,7 @@ bool Same(const CGameTable& a, const RefShot& r) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Reader r{data, size};
+    FuzzReader r{data, size};
     uint8_t mode = r.Get<uint8_t>();
     static Table fast;
     ShotCase c;

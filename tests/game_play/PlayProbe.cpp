@@ -8,39 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "GameViewFinder.h"
+
 namespace {
-
-struct Leftmost {
-    HWND found = nullptr;
-    LONG left = 0;
-};
-
-// The game view is the leftmost dialog-class pane inside the main window.
-BOOL CALLBACK FindView(HWND wnd, LPARAM param) {
-    char cls[64] = {};
-    GetClassNameA(wnd, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") != 0)
-        return TRUE;
-    RECT r;
-    GetWindowRect(wnd, &r);
-    Leftmost* best = reinterpret_cast<Leftmost*>(param);
-    if (!best->found || r.left < best->left) {
-        best->found = wnd;
-        best->left = r.left;
-    }
-    return TRUE;
-}
 
 int View(int seconds) {
     for (int i = 0; i < seconds * 10; ++i) {
-        if (HWND main = FindWindowA("Tessmark.Class", nullptr)) {
-            Leftmost view;
-            EnumChildWindows(main, FindView, reinterpret_cast<LPARAM>(&view));
-            if (view.found) {
+        if (HWND main = FindWindowA(testing_support::kMainWindowClass, nullptr)) {
+            if (HWND view = testing_support::FindGameView(main)) {
                 RECT c;
-                GetClientRect(view.found, &c);
+                GetClientRect(view, &c);
                 POINT origin = {0, 0};
-                ClientToScreen(view.found, &origin);
+                ClientToScreen(view, &origin);
                 std::printf("view %ld %ld %ld %ld\n", origin.x, origin.y, c.right, c.bottom);
                 return 0;
             }

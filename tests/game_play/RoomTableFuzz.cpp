@@ -11,6 +11,7 @@
 #include "CSeatUser.h"
 #include "FakeLinkTransport.h"
 #include "FakeRightViewEffects.h"
+#include "FuzzServerRecords.h"
 #include "FrameClock.h"
 #include "PlayFakes.h"
 #include "RoomTexts.h"
@@ -94,22 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         WORD serverKey = link.GetRecvKey();
 
         size_t i = 0;
-        while (i + 4 <= size) {
-            uint8_t how = data[i];
-            uint8_t command = data[i + 1];
-            size_t n = data[i + 2] | (data[i + 3] << 8);
-            i += 4;
-            if (n > size - i) n = size - i;
-            if (how & 1) {
-                if (n > static_cast<size_t>(kSafeLinkFrameSize)) n = kSafeLinkFrameSize;
-                net.incoming.push_back({command, std::string(reinterpret_cast<const char*>(data) + i, n)});
-            } else {
-                if (n > static_cast<size_t>(kSafeLinkMaxPayload)) n = kSafeLinkMaxPayload;
-                unsigned char frame[kSafeLinkFrameSize];
-                int length = SafeLinkBuildFrame(serverKey, data + i, static_cast<int>(n), frame);
-                net.incoming.push_back({command, std::string(reinterpret_cast<char*>(frame), length)});
-            }
-            i += n;
+        FuzzServerRecord record;
+        while (QueueNextServerRecord(data, size, i, serverKey, net, record)) {
+            const uint8_t how = record.how, command = record.command;
             core.OnLinkNotify(0, (how & 8) ? kLinkClosed : kLinkDataWaiting);
             serverKey = link.GetRecvKey();
             net.incoming.clear();

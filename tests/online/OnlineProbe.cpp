@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "GameViewFinder.h"
 
-const char kMainClass[] = "Tessmark.Class";
+namespace {
 
 BOOL CALLBACK CountMain(HWND wnd, LPARAM param) {
     char cls[64] = {};
     GetClassNameA(wnd, cls, sizeof cls);
-    if (!std::strcmp(cls, kMainClass) && IsWindowVisible(wnd)) ++*reinterpret_cast<int*>(param);
+    if (!std::strcmp(cls, testing_support::kMainWindowClass) && IsWindowVisible(wnd)) ++*reinterpret_cast<int*>(param);
     return TRUE;
 }
 
@@ -50,25 +50,6 @@ struct Find {
 BOOL CALLBACK FindId(HWND wnd, LPARAM param) {
     Find* f = reinterpret_cast<Find*>(param);
     if (GetDlgCtrlID(wnd) == f->id && !f->found) f->found = wnd;
-    return TRUE;
-}
-
-struct Leftmost {
-    HWND found = nullptr;
-    LONG left = 0;
-};
-
-BOOL CALLBACK FindView(HWND wnd, LPARAM param) {
-    char cls[64] = {};
-    GetClassNameA(wnd, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") != 0) return TRUE;
-    RECT r;
-    GetWindowRect(wnd, &r);
-    Leftmost* best = reinterpret_cast<Leftmost*>(param);
-    if (!best->found || r.left < best->left) {
-        best->found = wnd;
-        best->left = r.left;
-    }
     return TRUE;
 }
 
@@ -117,15 +98,14 @@ int main(int argc, char** argv) {
     HWND main = MainAt(std::atoi(argv[2]), std::atoi(argv[3]));
     char cls[64] = {};
     if (main) GetClassNameA(main, cls, sizeof cls);
-    if (!main || std::strcmp(cls, kMainClass) != 0) {
+    if (!main || std::strcmp(cls, testing_support::kMainWindowClass) != 0) {
         std::printf("no window\n");
         return 1;
     }
     if (!std::strcmp(argv[1], "view")) {
-        Leftmost view;
-        EnumChildWindows(main, FindView, reinterpret_cast<LPARAM>(&view));
-        if (!view.found) return std::printf("no view\n"), 1;
-        PrintClient("view", view.found);
+        HWND view = testing_support::FindGameView(main);
+        if (!view) return std::printf("no view\n"), 1;
+        PrintClient("view", view);
         return 0;
     }
     if (argc < 5) return 2;

@@ -8,6 +8,7 @@
 #include "CRightViewCore.h"
 #include "FakeLinkTransport.h"
 #include "FakeRightViewEffects.h"
+#include "FuzzServerRecords.h"
 #include "RoomTexts.h"
 #include "SafeLink.h"
 
@@ -38,22 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fx.SelectTarget(0);
 
     size_t i = 0;
-    while (i + 4 <= size) {
-        uint8_t how = data[i];
-        uint8_t command = data[i + 1];
-        size_t n = data[i + 2] | (data[i + 3] << 8);
-        i += 4;
-        if (n > size - i) n = size - i;
-        if (how & 1) {
-            if (n > static_cast<size_t>(kSafeLinkFrameSize)) n = kSafeLinkFrameSize;
-            net.incoming.push_back({command, std::string(reinterpret_cast<const char*>(data) + i, n)});
-        } else {
-            if (n > static_cast<size_t>(kSafeLinkMaxPayload)) n = kSafeLinkMaxPayload;
-            unsigned char frame[kSafeLinkFrameSize];
-            int length = SafeLinkBuildFrame(serverKey, data + i, static_cast<int>(n), frame);
-            net.incoming.push_back({command, std::string(reinterpret_cast<char*>(frame), length)});
-        }
-        i += n;
+    FuzzServerRecord record;
+    while (QueueNextServerRecord(data, size, i, serverKey, net, record)) {
+        const uint8_t how = record.how, command = record.command;
         if (how & 2) fx.now += 0x7FFFFFF0u + how;
         if ((how & 4) && core.UserCount() > 0) core.SetPingSendTime(command % core.UserCount(), fx.now - how);
         core.OnLinkNotify(0, (how & 8) ? kLinkClosed : kLinkDataWaiting);
