@@ -14,17 +14,10 @@ server=$BREVANT_BUILD/native/tools/gameserver/brevant-gameserver
 work=$(mktemp -d "${TMPDIR:-/tmp}/online-latency.XXXXXX")
 W=1250 H=760
 . "$root/scripts/isolate.sh"
-spid= pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  [ -n "$spid" ] && kill "$spid" 2>/dev/null
-  exec 7>&- 2>/dev/null
-  isolate_end
-}
-isolate_begin "$((2 * W))x$((H + 40))x24" || exit 1
-trap cleanup EXIT
-fail() { echo "online-latency: $*" >&2; exit 1; }
 . "$root/tests/online/drive.sh"
+isolate_begin "$((2 * W))x$((H + 40))x24" || exit 1
+trap drive_cleanup EXIT
+fail() { echo "online-latency: $*" >&2; exit 1; }
 
 start_server || fail "the server printed no port"
 client 0 "127.0.0.1:$port" alice

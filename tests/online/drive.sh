@@ -4,6 +4,15 @@
 # Clients are numbered; client i's window is placed in column i and its
 # trace lines (WINEDEBUG=+debugstr) go to $work/trace-<i>.log.
 
+spid= pids=()
+# Ends the clients, the server and its control pipe, then the display.
+drive_cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  [ -n "$spid" ] && kill "$spid" 2>/dev/null
+  exec 7>&- 2>/dev/null
+  isolate_end
+}
+
 probe() { (cd "$bin" && "$root/scripts/wine-run" online_probe.exe "$@") | tr -d '\r'; }
 trace() { echo "$work/trace-$1.log"; }
 lines() { wc -l <"$(trace "$1")"; }

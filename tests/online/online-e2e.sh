@@ -22,17 +22,10 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok   $*"; }
 
-spid= pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  [ -n "$spid" ] && kill "$spid" 2>/dev/null
-  exec 7>&- 2>/dev/null
-  isolate_end
-}
-isolate_begin "$((3 * W))x$((H + 40))x24" || exit 1
-trap cleanup EXIT
-
 . "$(dirname "$0")/drive.sh"
+isolate_begin "$((3 * W))x$((H + 40))x24" || exit 1
+trap drive_cleanup EXIT
+
 start_server || { fail "the server printed no port"; exit 1; }
 
 for i in 0 1 2; do
