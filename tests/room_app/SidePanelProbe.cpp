@@ -8,11 +8,13 @@
 //   probe focus               "focus <id>": the control of the panel that has the keyboard, "focus table"
 //                             for the game view, "focus none" for anything else
 //   probe dialog SECONDS      "dialog <caption>" once a dialog of the program shows, else "no dialog"
-//   probe where ID            "where <x> <y> <w> <h>": the control's rectangle on the screen
+//   probe where ID...         "where <x> <y> <w> <h>" per ID: the control's rectangle on the screen
 //   probe close SECONDS       asks the main window to close; "closed" once it is gone
 //   probe target              "target <index> <text>": the talk-target combo's selection
 //   probe row I               "row <x> <y>": the screen point in the middle of the user list's row I
 //   probe menu SECONDS        "menu shown" once a popup menu is on the screen, else "no menu"
+//   probe headings            "heading <i> <x> <y> <w> <h>": the screen rectangle of each of the
+//                             user list's column headings
 // With several programs on the display, BREVANT_PROBE_X picks the main window
 // that holds that screen column. Pointer arguments of messages to the other
 // process live in memory of that process (VirtualAllocEx), as they must.
@@ -279,13 +281,15 @@ int WaitDialog(int seconds) {
     return 1;
 }
 
-int Where(int id) {
+int Where(int argc, char** argv) {
     HWND panel = Panel();
-    HWND c = panel ? GetDlgItem(panel, id) : nullptr;
-    if (!c) return std::printf("no control\n"), 1;
-    RECT r;
-    GetWindowRect(c, &r);
-    std::printf("where %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    for (int i = 2; i < argc; ++i) {
+        HWND c = panel ? GetDlgItem(panel, std::atoi(argv[i])) : nullptr;
+        if (!c) return std::printf("no control\n"), 1;
+        RECT r;
+        GetWindowRect(c, &r);
+        std::printf("where %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
     return 0;
 }
 
@@ -322,6 +326,24 @@ int RowPoint(int row) {
     return 0;
 }
 
+int Headings() {
+    HWND panel = Panel();
+    HWND list = panel ? GetDlgItem(panel, 1006) : nullptr;
+    HWND header = list ? reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)) : nullptr;
+    if (!header) return std::printf("no header\n"), 1;
+    Remote mem(header, sizeof(RECT));
+    if (!mem.Ok()) return std::printf("no remote memory\n"), 1;
+    int n = static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        RECT r = {};
+        if (!SendMessageA(header, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(mem.At(0)))) continue;
+        mem.Read(0, &r, sizeof r);
+        MapWindowPoints(header, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        std::printf("heading %d %ld %ld %ld %ld\n", i, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    }
+    return 0;
+}
+
 int Menu(int seconds) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(seconds) * 1000; Sleep(100)) {
         HWND menu = FindWindowA("#32768", nullptr);
@@ -353,13 +375,14 @@ int main(int argc, char** argv) {
     else if (cmd == "output") rc = Output();
     else if (cmd == "colour" && argc > 2) rc = Colour(argv[2]);
     else if (cmd == "focus") rc = Focus();
-    else if (cmd == "where") rc = Where(n);
+    else if (cmd == "where") rc = Where(argc, argv);
     else if (cmd == "dialog") rc = WaitDialog(n);
     else if (cmd == "target") rc = Target();
     else if (cmd == "row") rc = RowPoint(n);
     else if (cmd == "menu") rc = Menu(n);
+    else if (cmd == "headings") rc = Headings();
     else if (cmd == "close") rc = Close(n);
-    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID|dialog SECONDS|target|row I|menu SECONDS|close\n");
+    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID...|dialog SECONDS|target|row I|menu SECONDS|headings|close\n");
     std::fflush(stdout);
     return rc;
 }
