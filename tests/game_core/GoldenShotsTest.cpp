@@ -35,21 +35,14 @@ TEST(GoldenShots, HashesMatch) {
 
 // The same hash as ShotHash, over the reference's shot.
 uint64_t ReferenceHash(const RefShot& r) {
-    uint64_t h = 1469598103934665603ull;
-    auto add = [&](const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    };
-    add(r.frames.data(), r.frames.size() * sizeof(RefPosition));
-    add(&r.frameCount, sizeof(r.frameCount));
+    ShotHasher h;
+    h.Add(r.frames.data(), r.frames.size() * sizeof(RefPosition));
+    h.Add(&r.frameCount, sizeof(r.frameCount));
     for (const ShotSoundEvent& e : r.events)
-        add(&e, sizeof(e));
-    add(&r.firstTouched, 1);
-    add(&r.railCount, sizeof(r.railCount));
-    return h;
+        h.Add(&e, sizeof(e));
+    h.Add(&r.firstTouched, 1);
+    h.Add(&r.railCount, sizeof(r.railCount));
+    return h.h;
 }
 
 TEST(GoldenShots, TheReferenceGivesTheSameHashes) {

@@ -1,9 +1,11 @@
 #include "ShotCases.h"
 
+#include "ShotReference.h"
 #include "TableRandom.h"
 
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -32,17 +34,6 @@ void Physics(ShotCase& c, int i, float x, float y) {
     c.x[i] = x * 2.0f;
     c.y[i] = y * 2.0f;
 }
-
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void Add(const void* p, size_t n) {
-        const unsigned char* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-};
 
 }  // namespace
 
@@ -150,8 +141,16 @@ std::vector<ShotCase> GoldenShots() {
     return v;
 }
 
+void ShotHasher::Add(const void* p, size_t n) {
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= b[i];
+        h *= 1099511628211ull;
+    }
+}
+
 uint64_t ShotHash(const CGameTable& t) {
-    Hasher h;
+    ShotHasher h;
     h.Add(t.m_frames.get(), sizeof(ShotFrame) * kMaxFrames);
     h.Add(&t.m_frameCount, sizeof(t.m_frameCount));
     t.m_shotEvents.ForEach([&](const ShotSoundEvent& e) { h.Add(&e, sizeof(e)); });
@@ -159,4 +158,40 @@ uint64_t ShotHash(const CGameTable& t) {
     uint16_t rails = t.m_shotResult.railCount;
     h.Add(&rails, sizeof(rails));
     return h.h;
+}
+
+std::string ShotDifference(const CGameTable& t, const RefShot& r) {
+    static_assert(sizeof(BallPosition) == sizeof(RefPosition), "frames compare byte for byte");
+    std::ostringstream d;
+    for (int f = 0; f < kMaxFrames; ++f)
+        for (int i = 0; i < 16; ++i) {
+            const BallPosition& a = t.m_frames[f][i];
+            if (std::memcmp(&a, &r.At(f, i), sizeof(RefPosition)) != 0) {
+                d << "frame " << f << " ball " << i << ": " << a.x << "," << a.y << "," << a.z
+                  << " but the reference has " << r.At(f, i).x << "," << r.At(f, i).y << "," << r.At(f, i).z;
+                return d.str();
+            }
+        }
+    if (t.m_frameCount != r.frameCount) {
+        d << "frame count " << t.m_frameCount << " vs " << r.frameCount;
+        return d.str();
+    }
+    std::vector<ShotSoundEvent> ea;
+    t.m_shotEvents.ForEach([&](const ShotSoundEvent& e) { ea.push_back(e); });
+    for (size_t k = 0; k < ea.size() && k < r.events.size(); ++k)
+        if (!(ea[k] == r.events[k])) {
+            d << "event " << k << ": " << ea[k].frame << "/" << ea[k].kind << "/" << ea[k].strength << " vs "
+              << r.events[k].frame << "/" << r.events[k].kind << "/" << r.events[k].strength;
+            return d.str();
+        }
+    if (ea.size() != r.events.size()) {
+        d << "events " << ea.size() << " vs " << r.events.size();
+        return d.str();
+    }
+    if (t.m_shotResult.firstTouched != r.firstTouched) {
+        d << "firstTouched " << +t.m_shotResult.firstTouched << " vs " << +r.firstTouched;
+        return d.str();
+    }
+    if (t.m_shotResult.railCount != r.railCount) d << "railCount " << +t.m_shotResult.railCount << " vs " << +r.railCount;
+    return d.str();
 }

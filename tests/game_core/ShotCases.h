@@ -4,6 +4,7 @@
 
 #include "GameTable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,18 @@ ShotCase StressShot();                        // a ball resting in a jaw, two ba
 std::vector<ShotCase> RandomLayouts(int n);   // from seed 7
 std::vector<ShotCase> GoldenShots();          // all of the above and a few spin and pocket shots
 
+// FNV-1a, the hash of the golden shots.
+struct ShotHasher {
+    uint64_t h = 1469598103934665603ull;
+    void Add(const void* p, size_t n);
+};
+
 // FNV-1a over everything a shot writes: all frames, the frame count, the
 // events, firstTouched and railCount.
 uint64_t ShotHash(const CGameTable& table);
+
+struct RefShot;
+// Where a simulated shot first differs from the tests' reference of it
+// (frames, frame count, events, firstTouched, railCount); empty when the two
+// are the same bit for bit.
+std::string ShotDifference(const CGameTable& table, const RefShot& reference);

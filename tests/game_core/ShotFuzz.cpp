@@ -17,19 +17,6 @@ struct Table {
     std::unique_ptr<CGameTable> t{new CGameTable(balls.get())};
 };
 
-bool Same(const CGameTable& a, const RefShot& r) {
-    for (int f = 0; f < kMaxFrames; ++f)
-        if (std::memcmp(a.m_frames[f], &r.At(f, 0), sizeof(ShotFrame)) != 0)
-            return false;
-    if (a.m_frameCount != r.frameCount || a.m_shotResult.firstTouched != r.firstTouched ||
-        a.m_shotResult.railCount != r.railCount || a.m_shotEvents.GetCount() != static_cast<int>(r.events.size()))
-        return false;
-    bool same = true;
-    size_t k = 0;
-    a.m_shotEvents.ForEach([&](const ShotSoundEvent& e) { same = same && e == r.events[k++]; });
-    return same;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -66,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrepareShot(*fast.t, c);
     fast.t->SimulateShot(c.vx, c.vy);
     g_spin = 0.0f;
-    if (!Same(*fast.t, ReferenceShot(c)))
+    if (!ShotDifference(*fast.t, ReferenceShot(c)).empty())
         __builtin_trap();
     return 0;
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-static_assert(sizeof(BallPosition) == sizeof(RefPosition), "frames compare byte for byte");
-
 struct ShotRun {
     std::unique_ptr<CBall[]> balls{new CBall[16]};
     std::unique_ptr<CGameTable> table{new CGameTable(balls.get())};
@@ -48,30 +46,9 @@ struct ShotRun {
 };
 
 ::testing::AssertionResult SameAsReference(ShotRun& a, const RefShot& r) {
-    for (int f = 0; f < kMaxFrames; ++f)
-        for (int i = 0; i < 16; ++i)
-            if (std::memcmp(&a.At(f, i), &r.At(f, i), sizeof(RefPosition)) != 0)
-                return ::testing::AssertionFailure()
-                       << "frame " << f << " ball " << i << ": " << a.At(f, i).x << "," << a.At(f, i).y << ","
-                       << a.At(f, i).z << " but the reference has " << r.At(f, i).x << "," << r.At(f, i).y << ","
-                       << r.At(f, i).z;
-    if (a.t().m_frameCount != r.frameCount)
-        return ::testing::AssertionFailure() << "frame count " << a.t().m_frameCount << " vs " << r.frameCount;
-    std::vector<ShotSoundEvent> ea = a.Events();
-    for (size_t k = 0; k < ea.size() && k < r.events.size(); ++k)
-        if (!(ea[k] == r.events[k]))
-            return ::testing::AssertionFailure() << "event " << k << ": " << ea[k].frame << "/" << ea[k].kind << "/"
-                                                 << ea[k].strength << " vs " << r.events[k].frame << "/"
-                                                 << r.events[k].kind << "/" << r.events[k].strength;
-    if (ea.size() != r.events.size())
-        return ::testing::AssertionFailure() << "events " << ea.size() << " vs " << r.events.size();
-    if (a.t().m_shotResult.firstTouched != r.firstTouched)
-        return ::testing::AssertionFailure() << "firstTouched " << +a.t().m_shotResult.firstTouched << " vs "
-                                             << +r.firstTouched;
-    if (a.t().m_shotResult.railCount != r.railCount)
-        return ::testing::AssertionFailure() << "railCount " << +a.t().m_shotResult.railCount << " vs "
-                                             << +r.railCount;
-    return ::testing::AssertionSuccess();
+    const std::string difference = ShotDifference(a.t(), r);
+    if (difference.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << difference;
 }
 
 ::testing::AssertionResult SameShot(ShotRun& a, ShotRun& b) {
