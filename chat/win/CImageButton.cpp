@@ -29,6 +29,13 @@ BOOL CImageButton::SubclassImages(HWND wnd, UINT normal, UINT pressed, UINT hove
     return TRUE;
 }
 
+BOOL CImageButton::SubclassToolbarButton(HWND dialog, const ToolbarButton& b, int y) {
+    HWND wnd = ::GetDlgItem(dialog, b.id);
+    const BOOL subclassed = SubclassImages(wnd, b.normal, b.pressed, b.hover);
+    ::MoveWindow(wnd, b.x, y, 25, 25, TRUE);
+    return subclassed;
+}
+
 bool CImageButton::CursorOver() const {
     POINT p;
     ::GetCursorPos(&p);

@@ -5,12 +5,23 @@
 
 #include "CWindowImpl.h"
 
+// One image button of a dialog's toolbar: its control, its bitmaps (normal,
+// pressed, hover) and its left edge.
+struct ToolbarButton {
+    int id;
+    UINT normal, pressed, hover;
+    int x;
+};
+
 class CImageButton : public CWindowImpl {
 public:
     ~CImageButton() override;
     // Subclasses, makes the button owner-drawn and loads its three bitmaps
     // from the library's module.
     BOOL SubclassImages(HWND wnd, UINT normal, UINT pressed, UINT hover);
+    // The same for the dialog's control b.id, which is then put at (b.x, y),
+    // 25 x 25.
+    BOOL SubclassToolbarButton(HWND dialog, const ToolbarButton& b, int y);
 
     HBITMAP m_bmpNormal = nullptr;
     HBITMAP m_bmpPressed = nullptr;

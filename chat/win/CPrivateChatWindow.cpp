@@ -15,16 +15,11 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-// Ids, bitmaps (normal, pressed, hover) and places of the toolbar's image buttons.
-struct ToolbarButton {
-    int id;
-    UINT normal, pressed, hover;
-    int x;
-};
 const ToolbarButton kToolbar[] = {
     {1007, IDB_EDITOR, IDB_EDITOR_PRESSED, IDB_EDITOR_HOVER, 110},
     {1006, IDB_EMOTION, IDB_EMOTION_PRESSED, IDB_EMOTION_HOVER, 80},
@@ -35,12 +30,7 @@ const ToolbarButton kToolbar[] = {
     {1045, IDB_EXIT, IDB_EXIT_PRESSED, IDB_EXIT_HOVER, 170},
 };
 
-struct Tip {
-    int id;
-    UINT tool;
-    const char* text;
-};
-const Tip kTips[] = {
+const ControlTip kTips[] = {
     {1037, 1, "关闭"},           {1005, 2, "回复(发送后关闭)"}, {1004, 3, "发送(CTRL + ENTER)"},
     {1044, 4, "清屏"},           {1006, 5, "选择(编辑)表情语言"}, {1007, 6, "特色聊天编辑器"},
     {1039, 7, "表情贴图"},       {1038, 8, "查看历史记录"},     {1045, 9, "退出本次会话"},
@@ -99,19 +89,17 @@ LRESULT CPrivateChatWindow::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
     m_btnSend.SubclassOwnerDraw(GetDlgItem(IDC_PC_SEND));
     CImageButton* images[] = {&m_btnEditor, &m_btnEmotion, &m_btnPicture, &m_btnClear,
                               &m_btnFont,   &m_btnColour,  &m_btnExit};
-    for (size_t i = 0; i < sizeof kToolbar / sizeof kToolbar[0]; ++i) {
-        const ToolbarButton& b = kToolbar[i];
-        if (b.id == 1045) {
+    for (size_t i = 0; i < std::size(kToolbar); ++i) {
+        if (kToolbar[i].id == 1045) {
             m_colourPicker.SubclassWindow(GetDlgItem(IDC_PC_COLOUR_PICKER));
             ::MoveWindow(GetDlgItem(IDC_PC_COLOUR_PICKER), 170, m_toolbarY, 25, 25, TRUE);
         }
-        images[i]->SubclassImages(GetDlgItem(b.id), b.normal, b.pressed, b.hover);
-        ::MoveWindow(GetDlgItem(b.id), b.x, m_toolbarY, 25, 25, TRUE);
+        images[i]->SubclassToolbarButton(m_hWnd, kToolbar[i], m_toolbarY);
     }
     m_btnSendKey.SubclassOwnerDraw(GetDlgItem(IDC_PC_SENDKEY));
 
     if (!(::GetVersion() & 0x80000000u) && m_toolTip.Create(m_hWnd, 0, AfxGetResourceHandle())) {
-        for (const Tip& t : kTips) m_toolTip.AddTool(GetDlgItem(t.id), t.tool, t.text);
+        m_toolTip.AddControlTips(m_hWnd, kTips, std::size(kTips));
         m_toolTip.Activate(TRUE);
     }
 

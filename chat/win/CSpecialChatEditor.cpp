@@ -9,15 +9,11 @@
 #include "PicturePickerGrid.h"
 #include "SkinPanelLook.h"
 
+#include <iterator>
 #include <vector>
 
 namespace {
 
-struct ToolbarButton {
-    int id;
-    UINT normal, pressed, hover;
-    int x;
-};
 const ToolbarButton kToolbar[] = {
     {1014, IDB_CLEAR, IDB_CLEAR_PRESSED, IDB_CLEAR_HOVER, 20},
     {1013, IDB_PICTURE, IDB_PICTURE_PRESSED, IDB_PICTURE_HOVER, 50},
@@ -32,12 +28,7 @@ const ToolbarButton kToolbar[] = {
 };
 const int kToolbarY = 300;
 
-struct Tip {
-    int id;
-    UINT tool;
-    const char* text;
-};
-const Tip kTips[] = {
+const ControlTip kTips[] = {
     {IDCANCEL, 1, "关闭窗口"}, {1055, 2, "斜体"},  {1054, 3, "粗体"},  {1056, 4, "下划线"},
     {1046, 5, "选择字体"},     {1052, 6, "选择颜色"}, {1004, 7, "发送"},  {1005, 8, "加入到演示(按ENTER加入)"},
     {1014, 9, "清屏"},         {1020, 10, "撤销"},  {1012, 11, "换行"}, {1013, 12, "贴图"},
@@ -79,14 +70,11 @@ LRESULT CSpecialChatEditor::OnInitDialog(UINT, WPARAM, LPARAM, BOOL&) {
 
     CImageButton* images[] = {&m_btnClear,     &m_btnPicture, &m_btnFont, &m_btnBold,    &m_btnItalic,
                               &m_btnUnderline, &m_btnColour,  &m_btnUndo, &m_btnNewLine, &m_btnClose};
-    for (size_t i = 0; i < sizeof kToolbar / sizeof kToolbar[0]; ++i) {
-        images[i]->SubclassImages(GetDlgItem(kToolbar[i].id), kToolbar[i].normal, kToolbar[i].pressed, kToolbar[i].hover);
-        ::MoveWindow(GetDlgItem(kToolbar[i].id), kToolbar[i].x, kToolbarY, 25, 25, TRUE);
-    }
+    for (size_t i = 0; i < std::size(kToolbar); ++i) images[i]->SubclassToolbarButton(m_hWnd, kToolbar[i], kToolbarY);
     ::MoveWindow(GetDlgItem(IDC_SE_COLOUR_PICKER), 200, kToolbarY, 25, 25, TRUE);
 
     if (m_toolTip.Create(m_hWnd, 0, AfxGetResourceHandle())) {
-        for (const Tip& t : kTips) m_toolTip.AddTool(GetDlgItem(t.id), t.tool, t.text);
+        m_toolTip.AddControlTips(m_hWnd, kTips, std::size(kTips));
         m_toolTip.Activate(TRUE);
     }
     m_colourPicker.SubclassWindow(GetDlgItem(IDC_SE_COLOUR_PICKER));

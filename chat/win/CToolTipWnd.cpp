@@ -36,6 +36,10 @@ void CToolTipWnd::AddTool(HWND tool, UINT id, const char* text, const RECT* rect
     ::SendMessageA(m_hWnd, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
 }
 
+void CToolTipWnd::AddControlTips(HWND dialog, const ControlTip* tips, size_t count) {
+    for (size_t i = 0; i < count; ++i) AddTool(::GetDlgItem(dialog, tips[i].id), tips[i].tool, tips[i].text);
+}
+
 int LoadPatternBrush(HBRUSH& holder, UINT bitmapId) {
     HBITMAP bitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(bitmapId));
     if (holder) ::DeleteObject(holder);

@@ -3,6 +3,15 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
+// A tooltip of a dialog's control: the control, the tool's id, its text.
+struct ControlTip {
+    int id;
+    UINT tool;
+    const char* text;
+};
+
 class CToolTipWnd {
 public:
     HWND m_hWnd = nullptr;
@@ -14,6 +23,8 @@ public:
     // A tool over the window `tool`, or over a rectangle of the owner
     // (then `id` names it).
     void AddTool(HWND tool, UINT id, const char* text, const RECT* rect = nullptr);
+    // A tool over each of the dialog's controls in tips.
+    void AddControlTips(HWND dialog, const ControlTip* tips, size_t count);
 
 private:
     HWND m_hOwner = nullptr;
