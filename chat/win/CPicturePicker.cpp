@@ -23,6 +23,15 @@ void CPicturePicker::DestroyPickerWindow() {
     if (m_hWnd) ::DestroyWindow(m_hWnd);
 }
 
+void CPicturePicker::PlaceBy(HWND button) {
+    if (!m_hWnd) return;
+    RECT r;
+    ::GetWindowRect(button, &r);
+    const PickerBox place = PicturePickerPlace({r.left, r.top, r.right, r.bottom}, m_nCount,
+                                               ::GetSystemMetrics(SM_CXMAXIMIZED), ::GetSystemMetrics(SM_CYMAXIMIZED));
+    MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+}
+
 void CPicturePicker::DrawBackground(HDC dc, int x, int y, int w, int h) {
     HBITMAP back = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_PICKER_BACK));
     if (!back) return;

@@ -22,6 +22,9 @@ public:
     void SetTargetEdit(HWND edit) { m_hTargetEdit = edit; }
     int GetPictureCount() const { return m_nCount; }
     void DestroyPickerWindow();
+    // Moves the window beside its picture button, within a maximised
+    // window's size; nothing while there is no window.
+    void PlaceBy(HWND button);
 
     int m_nHot = -1;
     int m_nCount = 0;

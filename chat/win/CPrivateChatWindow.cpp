@@ -8,7 +8,6 @@
 #include "ChildChatView.h"
 #include "DrawBitmap.h"
 #include "Module.h"
-#include "PicturePickerGrid.h"
 #include "PrivateChatLines.h"
 #include "SkinPanelLook.h"
 
@@ -284,13 +283,8 @@ LRESULT CPrivateChatWindow::OnHistory(WORD, WORD, HWND, BOOL&) {
 
 LRESULT CPrivateChatWindow::OnPictures(WORD, WORD, HWND, BOOL&) {
     if (!m_picturePicker.m_hWnd) m_picturePicker.Create(m_hWnd);
-    RECT button;
-    ::GetWindowRect(GetDlgItem(IDC_PC_PICTURE), &button);
-    const PickerBox place =
-        PicturePickerPlace({button.left, button.top, button.right, button.bottom}, m_picturePicker.GetPictureCount(),
-                           ::GetSystemMetrics(SM_CXMAXIMIZED), ::GetSystemMetrics(SM_CYMAXIMIZED));
     if (m_picturePicker.m_hWnd) {
-        m_picturePicker.MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+        m_picturePicker.PlaceBy(GetDlgItem(IDC_PC_PICTURE));
         m_picturePicker.ShowWindow(SW_SHOW);
     }
     return 0;

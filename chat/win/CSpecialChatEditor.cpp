@@ -6,7 +6,6 @@
 #include "ChildChatView.h"
 #include "DrawBitmap.h"
 #include "Module.h"
-#include "PicturePickerGrid.h"
 #include "SkinPanelLook.h"
 
 #include <iterator>
@@ -130,19 +129,9 @@ void CSpecialChatEditor::End(int result) {
 }
 
 LRESULT CSpecialChatEditor::OnMove(UINT, WPARAM, LPARAM, BOOL& handled) {
-    PlacePicker();
+    m_picturePicker.PlaceBy(GetDlgItem(IDC_SE_PICTURE));
     handled = FALSE;
     return 0;
-}
-
-void CSpecialChatEditor::PlacePicker() {
-    if (!m_picturePicker.m_hWnd) return;
-    RECT button;
-    ::GetWindowRect(GetDlgItem(IDC_SE_PICTURE), &button);
-    const PickerBox place =
-        PicturePickerPlace({button.left, button.top, button.right, button.bottom}, m_picturePicker.GetPictureCount(),
-                           ::GetSystemMetrics(SM_CXMAXIMIZED), ::GetSystemMetrics(SM_CYMAXIMIZED));
-    m_picturePicker.MoveWindow(place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
 LRESULT CSpecialChatEditor::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
@@ -199,7 +188,7 @@ LRESULT CSpecialChatEditor::OnNewLine(WORD, WORD, HWND, BOOL&) {
 
 LRESULT CSpecialChatEditor::OnPictures(WORD, WORD, HWND, BOOL&) {
     if (m_picturePicker.m_hWnd) {
-        PlacePicker();
+        m_picturePicker.PlaceBy(GetDlgItem(IDC_SE_PICTURE));
         m_picturePicker.ShowWindow(SW_SHOW);
     }
     return 0;

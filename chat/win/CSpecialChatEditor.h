@@ -91,7 +91,6 @@ private:
     int Apply();
     void End(int result);
     void FocusInput();
-    void PlacePicker();
     void AfterStep();   // send and undo follow the message
     void ShowAll();     // the preview shows the whole message again
     void SetLatched(CImageButton& button, BOOL on);
