@@ -101,20 +101,7 @@ void CEmotionLangDlg::FillList() {
         column.pszText = const_cast<char*>(titles[i]);
         ::SendMessageA(m_hList, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
     }
-    if (m_pStore) {
-        int row = 0;
-        for (const PhraseListRow& r : PhraseListRows(*m_pStore)) {
-            LVITEMA item = {};
-            item.mask = LVIF_TEXT;
-            item.iItem = row;
-            item.pszText = const_cast<char*>(r.command.c_str());
-            ::SendMessageA(m_hList, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
-            item.iSubItem = 1;
-            item.pszText = const_cast<char*>(r.content.c_str());
-            ::SendMessageA(m_hList, LVM_SETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-            ++row;
-        }
-    }
+    if (m_pStore) InsertRows(0, PhraseListRows(*m_pStore));
     Autosize();
     SelectRow(0);
     const COLORREF back = RGB(198, 223, 255);
@@ -122,9 +109,9 @@ void CEmotionLangDlg::FillList() {
     ::SendMessageA(m_hList, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(back));
 }
 
-void CEmotionLangDlg::InsertRows(int at, const PhraseRecord& record) {
+void CEmotionLangDlg::InsertRows(int at, const std::vector<PhraseListRow>& rows) {
     int row = at;
-    for (const PhraseListRow& r : PhraseRows(record)) {
+    for (const PhraseListRow& r : rows) {
         LVITEMA item = {};
         item.mask = LVIF_TEXT;
         item.iItem = row;
@@ -180,7 +167,7 @@ LRESULT CEmotionLangDlg::OnAdd(WORD, WORD, HWND, BOOL&) {
     PhraseRecord record;
     edit.GetRecord(&record);
     if (!m_pStore->AddPhrase(&record)) return 0;  // a command already there: nothing changes
-    InsertRows(0, record);
+    InsertRows(0, PhraseRows(record));
     Autosize();
     SelectRow(0);
     return 0;

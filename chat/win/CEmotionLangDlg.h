@@ -5,11 +5,13 @@
 
 #include "CDialogImpl.h"
 #include "CHoverButton.h"
+#include "PhraseEditRules.h"
 #include "PhraseStore.h"
 
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 class CPhraseEditDlg : public CDialogImpl {
 public:
@@ -74,7 +76,7 @@ private:
     LRESULT OnCtlColorStatic(UINT, WPARAM wParam, LPARAM, BOOL&);
 
     void FillList();
-    void InsertRows(int at, const PhraseRecord& record);
+    void InsertRows(int at, const std::vector<PhraseListRow>& rows);
     void Autosize();
     void SelectRow(int row);
     int SelectedRow() const;
