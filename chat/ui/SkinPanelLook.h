@@ -7,7 +7,7 @@
 #include "Dib24Buffer.h"
 
 // The values every owner passes.
-enum { SKIN_RADIUS = 8, SKIN_SHADOW_DEPTH = 2, SKIN_TILE_BITMAP = 289 };
+enum { SKIN_RADIUS = 8, SKIN_SHADOW_DEPTH = 2 };
 constexpr COLORREF kSkinLit = 0xF0DCC8;
 constexpr COLORREF kSkinShade = 0xF0DCC8;
 constexpr COLORREF kSkinFill = 0xFFFFFF;
