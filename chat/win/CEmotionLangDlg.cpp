@@ -1,7 +1,7 @@
 #include "CEmotionLangDlg.h"
 
-#include "CToolTipWnd.h"
 #include "ChatIds.h"
+#include "DrawBitmap.h"
 #include "Gbk.h"
 #include "PhraseEditRules.h"
 

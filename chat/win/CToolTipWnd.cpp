@@ -1,7 +1,5 @@
 #include "CToolTipWnd.h"
 
-#include "Module.h"
-
 #include <commctrl.h>
 
 BOOL CToolTipWnd::Create(HWND parent, DWORD style, HINSTANCE instance) {
@@ -38,12 +36,4 @@ void CToolTipWnd::AddTool(HWND tool, UINT id, const char* text, const RECT* rect
 
 void CToolTipWnd::AddControlTips(HWND dialog, const ControlTip* tips, size_t count) {
     for (size_t i = 0; i < count; ++i) AddTool(::GetDlgItem(dialog, tips[i].id), tips[i].tool, tips[i].text);
-}
-
-int LoadPatternBrush(HBRUSH& holder, UINT bitmapId) {
-    HBITMAP bitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(bitmapId));
-    if (holder) ::DeleteObject(holder);
-    holder = bitmap ? ::CreatePatternBrush(bitmap) : nullptr;
-    if (bitmap) ::DeleteObject(bitmap);
-    return 1;
 }

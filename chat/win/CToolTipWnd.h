@@ -29,7 +29,3 @@ public:
 private:
     HWND m_hOwner = nullptr;
 };
-
-// Replaces the brush in `holder` by a pattern brush of a bitmap resource of
-// the library's module (deleting the one it held); 1.
-int LoadPatternBrush(HBRUSH& holder, UINT bitmapId);

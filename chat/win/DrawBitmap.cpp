@@ -1,5 +1,7 @@
 #include "DrawBitmap.h"
 
+#include "Module.h"
+
 void DrawBitmapStretched(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, int srcX, int srcY, int srcWidth,
                          int srcHeight) {
     if (!dc || !bitmap) return;
@@ -16,4 +18,12 @@ void DrawBitmapStretched(HDC dc, int x, int y, int width, int height, HBITMAP bi
     ::StretchBlt(dc, x, y, width, height, mem, points[0].x, points[0].y, points[1].x, points[1].y, SRCCOPY);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
+}
+
+int LoadPatternBrush(HBRUSH& holder, UINT bitmapId) {
+    HBITMAP bitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(bitmapId));
+    if (holder) ::DeleteObject(holder);
+    holder = bitmap ? ::CreatePatternBrush(bitmap) : nullptr;
+    if (bitmap) ::DeleteObject(bitmap);
+    return 1;
 }
