@@ -3,7 +3,6 @@
 #include "ChatGlobals.h"
 #include "ChatIds.h"
 #include "DrawBitmap.h"
-#include "Module.h"
 
 #include <objbase.h>
 #include <ocidl.h>
@@ -33,10 +32,7 @@ void CPicturePicker::PlaceBy(HWND button) {
 }
 
 void CPicturePicker::DrawBackground(HDC dc, int x, int y, int w, int h) {
-    HBITMAP back = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_PICKER_BACK));
-    if (!back) return;
-    DrawBitmapStretched(dc, x, y, w, h, back, 0, 0, 20, 20);
-    ::DeleteObject(back);
+    DrawResourceBitmap(dc, x, y, w, h, IDB_PICKER_BACK, 0, 0, 20, 20);
 }
 
 bool CPicturePicker::DrawPicture(HDC dc, int index, bool building) {

@@ -182,11 +182,7 @@ LRESULT CPrivateChatWindow::OnSize(UINT, WPARAM wParam, LPARAM, BOOL& handled) {
 LRESULT CPrivateChatWindow::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
-    HBITMAP strip = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TOOLBAR_BACK));
-    if (strip) {
-        DrawBitmapStretched(dc, 13, m_toolbarY, m_toolbarWidth, 28, strip, 0, 0, 19, 28);
-        ::DeleteObject(strip);
-    }
+    DrawResourceBitmap(dc, 13, m_toolbarY, m_toolbarWidth, 28, IDB_TOOLBAR_BACK, 0, 0, 19, 28);
     ::EndPaint(m_hWnd, &ps);
     // The buttons and the input paint over the strip.
     for (int id : {1066, 1007, 1006, 1039, 1044, 1045, 1063, 1062, IDC_PC_INPUT})
@@ -200,13 +196,9 @@ LRESULT CPrivateChatWindow::OnClose(UINT, WPARAM, LPARAM, BOOL&) {
 }
 
 LRESULT CPrivateChatWindow::OnEraseBkgnd(UINT, WPARAM wParam, LPARAM, BOOL&) {
-    HBITMAP back = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_BACKGROUND));
-    if (back) {
-        RECT client;
-        GetClientRect(&client);
-        DrawBitmapStretched(reinterpret_cast<HDC>(wParam), 0, 0, client.right, client.bottom, back, 0, 0, 0, 0);
-        ::DeleteObject(back);
-    }
+    RECT client;
+    GetClientRect(&client);
+    DrawResourceBitmap(reinterpret_cast<HDC>(wParam), 0, 0, client.right, client.bottom, IDB_BACKGROUND, 0, 0, 0, 0);
     return 1;
 }
 

@@ -137,11 +137,7 @@ LRESULT CSpecialChatEditor::OnMove(UINT, WPARAM, LPARAM, BOOL& handled) {
 LRESULT CSpecialChatEditor::OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(m_hWnd, &ps);
-    HBITMAP strip = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TOOLBAR_BACK));
-    if (strip) {
-        DrawBitmapStretched(dc, 20, kToolbarY, 494, 28, strip, 0, 0, 19, 28);
-        ::DeleteObject(strip);
-    }
+    DrawResourceBitmap(dc, 20, kToolbarY, 494, 28, IDB_TOOLBAR_BACK, 0, 0, 19, 28);
     ::EndPaint(m_hWnd, &ps);
     return 0;
 }

@@ -2,9 +2,11 @@
 
 #include "Module.h"
 
-void DrawBitmapStretched(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, int srcX, int srcY, int srcWidth,
-                         int srcHeight) {
-    if (!dc || !bitmap) return;
+void DrawResourceBitmap(HDC dc, int x, int y, int width, int height, UINT bitmapId, int srcX, int srcY, int srcWidth,
+                        int srcHeight) {
+    if (!dc) return;
+    HBITMAP bitmap = ::LoadBitmapA(AfxGetResourceHandle(), MAKEINTRESOURCEA(bitmapId));
+    if (!bitmap) return;
     BITMAP info = {};
     ::GetObjectA(bitmap, sizeof info, &info);
     if (srcWidth <= 0) srcWidth = info.bmWidth;
@@ -18,6 +20,7 @@ void DrawBitmapStretched(HDC dc, int x, int y, int width, int height, HBITMAP bi
     ::StretchBlt(dc, x, y, width, height, mem, points[0].x, points[0].y, points[1].x, points[1].y, SRCCOPY);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
+    ::DeleteObject(bitmap);
 }
 
 int LoadPatternBrush(HBRUSH& holder, UINT bitmapId) {

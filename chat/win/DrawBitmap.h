@@ -1,12 +1,13 @@
-// Bitmaps on device contexts: part of one drawn stretched, and a bitmap
-// resource of the library's module as a pattern brush.
+// Bitmap resources of the library's module: part of one drawn stretched onto
+// a device context, and one as a pattern brush.
 #pragma once
 
 #include <windows.h>
 
-// Source size 0 or less: the bitmap's own. The bitmap stays the caller's.
-void DrawBitmapStretched(HDC dc, int x, int y, int width, int height, HBITMAP bitmap, int srcX, int srcY, int srcWidth,
-                         int srcHeight);
+// Source size 0 or less: the bitmap's own. Nothing is drawn when the module
+// has no such bitmap.
+void DrawResourceBitmap(HDC dc, int x, int y, int width, int height, UINT bitmapId, int srcX, int srcY, int srcWidth,
+                        int srcHeight);
 
 // Replaces the brush in `holder` by a pattern brush of a bitmap resource of
 // the library's module (deleting the one it held); 1.
