@@ -4,20 +4,11 @@
 #include "DatasetParts.h"
 #include "GifWriter.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <iconv.h>
-#include <sys/stat.h>
 
 namespace {
-
-bool MakeFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    std::fprintf(stderr, "brevant-dataset: cannot make %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-}
 
 bool WriteText(const std::string& path, const std::string& text) {
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -1,9 +1,8 @@
 #include "ChatPhrases.h"
 
+#include "ChatData.h"
 #include "EmotionTable.h"
 #include "PoolKind.h"
-
-#include <iconv.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,24 +32,9 @@ const char* const kPhrases[] = {
     "好球！", "这一杆真漂亮！", "该你了，请出杆。", "再来一局吧？", "承让承让。",
 };
 
-bool ToGbk(const std::string& utf8, std::string* gbk) {
-    iconv_t cd = iconv_open("GBK", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    std::string in = utf8;
-    gbk->assign(in.size() * 2 + 16, '\0');
-    char* src = &in[0];
-    char* dst = &(*gbk)[0];
-    size_t left = in.size(), room = gbk->size();
-    size_t rc = iconv(cd, &src, &left, &dst, &room);
-    iconv_close(cd);
-    if (rc == static_cast<size_t>(-1)) return false;
-    gbk->resize(gbk->size() - room);
-    return true;
-}
-
 bool WriteGbkFile(const std::string& path, const std::string& utf8) {
-    std::string gbk;
-    if (!ToGbk(utf8, &gbk)) {
+    std::string gbk = ToGbk(utf8);
+    if (gbk.empty() && !utf8.empty()) {
         std::fprintf(stderr, "brevant-dataset: cannot convert the text of %s to GBK\n", path.c_str());
         return false;
     }

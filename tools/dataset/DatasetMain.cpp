@@ -11,21 +11,12 @@
 #include "SceneModels.h"
 #include "SoundSet.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
 const char kDefaultFont[] = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc";
-
-bool MakeFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) return true;
-    std::fprintf(stderr, "brevant-dataset: cannot make %s: %s\n", path.c_str(), std::strerror(errno));
-    return false;
-}
 
 }  // namespace
 
