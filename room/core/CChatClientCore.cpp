@@ -15,20 +15,20 @@ bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
 bool IsAction(const char* text) { return text[0] == '/' && text[1] != '\0'; }
 
-std::string Trimmed(const char* text) {
-    const char* begin = text;
-    const char* end = text + std::strlen(text);
-    while (begin < end && IsBlank(*begin)) ++begin;
-    while (end > begin && IsBlank(end[-1])) --end;
-    return std::string(begin, end);
-}
-
 std::string Said(const char* speaker, const char* target) {
     if (target && *target) return std::string(speaker) + kTo + target + kSays;
     return std::string(speaker) + kSays;
 }
 
 }  // namespace
+
+std::string TrimmedChatText(const char* text) {
+    const char* begin = text;
+    const char* end = text + std::strlen(text);
+    while (begin < end && IsBlank(*begin)) ++begin;
+    while (end > begin && IsBlank(end[-1])) --end;
+    return std::string(begin, end);
+}
 
 int ChatTrimCount(int current, int added, int limit) {
     if (current < 0 || added < 0) return 0;
@@ -72,7 +72,7 @@ int CChatClientCore::ShowChat(const char* speaker, const char* target, COLORREF 
     std::string converted = text;
     if (target && IsAction(text)) {
         // A one-word action is aimed at the target.
-        converted = Trimmed(text);
+        converted = TrimmedChatText(text);
         bool oneWord = true;
         for (char c : converted) oneWord = oneWord && !IsBlank(c);
         if (oneWord) converted += std::string(" ") + target;

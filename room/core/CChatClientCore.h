@@ -9,11 +9,16 @@
 #include "UserRecords.h"
 #include "WinTypes.h"
 
+#include <string>
+
 const COLORREF kChatNoticeColour = 0x404080;
 const COLORREF kChatActionColour = 0xFF0000;
 const COLORREF kChatBackground = 0xE6AF96;
 const int kChatTextSize = 9;           // points
 const int kShowTextLimit = 1024;       // ShowText refuses texts this long or longer
+
+// The text without the blanks (space, tab, CR, LF) at either end.
+std::string TrimmedChatText(const char* text);
 
 class CChatClientCore {
 public:

@@ -606,20 +606,6 @@ void CRightViewCore::OnTargetSelChange() {
 
 // ---- The chat input ----
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string Trimmed(const char* text) {
-    const char* begin = text;
-    const char* end = text + std::strlen(text);
-    while (begin < end && IsBlank(*begin)) ++begin;
-    while (end > begin && IsBlank(end[-1])) --end;
-    return std::string(begin, end);
-}
-
-}  // namespace
-
 int CRightViewCore::BuildChatPacket(bool forChatInput, WORD target, char* buffer, int* outLength) {
     if (!outLength) return 0;
     *outLength = 0;
@@ -632,7 +618,7 @@ int CRightViewCore::BuildChatPacket(bool forChatInput, WORD target, char* buffer
     char input[kChatPacketBufferSize];
     m_pEffects->GetChatInput(input, sizeof input);
     input[sizeof input - 1] = '\0';
-    std::string text = Trimmed(input);
+    std::string text = TrimmedChatText(input);
     if (text.empty()) return 1;
 
     switch (m_flood.Check(text, m_pEffects->TickCount())) {
