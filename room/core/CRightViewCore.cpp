@@ -2,7 +2,6 @@
 
 #include "CChatClientCore.h"
 #include "ClientCommands.h"
-#include "Gbk.h"
 #include "IGameKindInfoHelper.h"
 #include "RoomCommands.h"
 #include "RoomTexts.h"
@@ -149,8 +148,7 @@ void CRightViewCore::SetNumberCell(int row, int column, DWORD number) {
     m_pEffects->SetUserCell(row, column, text);
 }
 
-void CRightViewCore::SetLevelAndScore(int row, const UserStats& stats) {
-    if (row < 0) return;
+std::string CRightViewCore::LevelName(const UserStats& stats) const {
     char level[kLevelNameSize] = {};
     if (m_pGameKind) {
         BYTE block[sizeof(UserStats)];
@@ -158,7 +156,12 @@ void CRightViewCore::SetLevelAndScore(int row, const UserStats& stats) {
         m_pGameKind->GetLevelName(kGameKindPool, block, level, 0);
         level[sizeof level - 1] = '\0';
     }
-    m_pEffects->SetUserCell(row, kColumnLevel, level);
+    return level;
+}
+
+void CRightViewCore::SetLevelAndScore(int row, const UserStats& stats) {
+    if (row < 0) return;
+    m_pEffects->SetUserCell(row, kColumnLevel, LevelName(stats).c_str());
     char score[16];
     std::snprintf(score, sizeof score, "%d", static_cast<int>(stats.score));
     m_pEffects->SetUserCell(row, kColumnScore, score);
@@ -534,15 +537,9 @@ bool CRightViewCore::BuildUserMenu(WORD id, std::vector<UserMenuItem>* items) {
     }
     add(kMenuInfoLine, stats, true);
 
-    char level[kLevelNameSize] = {};
-    if (m_pGameKind) {
-        BYTE block[sizeof(UserStats)];
-        std::memcpy(block, &s, sizeof block);
-        m_pGameKind->GetLevelName(kGameKindPool, block, level, 0);
-        level[sizeof level - 1] = '\0';
-    }
+    std::string level = LevelName(s);
     std::string levelLine;
-    if (level[0]) levelLine = std::string(roomtext::kLevel) + level;
+    if (!level.empty()) levelLine = roomtext::kLevel + level;
     if (!winRate.empty()) levelLine += roomtext::kWinRate + winRate;
     if (!escapeRate.empty()) levelLine += roomtext::kEscapeRate + escapeRate;
     if (!levelLine.empty()) add(kMenuInfoLine, levelLine, true);

@@ -159,6 +159,8 @@ private:
     void PresenceLine(const char* format, const char* name);
     void ShowNumberLine(const char* format, const char* name, DWORD number);
     void SetNumberCell(int row, int column, DWORD number);
+    // The game kind's level name of the statistics; empty without a game kind.
+    std::string LevelName(const UserStats& stats) const;
     void SetLevelAndScore(int row, const UserStats& stats);
     void ShowServerText(const char* data, int length);
     void ShowNoticeText(const char* data, int length);
