@@ -18,6 +18,8 @@ public:
     void SetTextColor(COLORREF colour);
     COLORREF GetBkColor() const { return m_bkColour; }
     COLORREF GetTextColor() const { return m_textColour; }
+    // The whole text.
+    std::string Text() const;
 
     // Its own keys, before the side panel sees them: Up and Down walk the
     // history (taken), Enter adds the line to it, Delete over the whole text
@@ -31,7 +33,6 @@ protected:
     HBRUSH CtlColor(HDC dc, UINT ctlColor);
 
 private:
-    std::string Text() const;
     void ShowText(const std::string& text);
 
     COLORREF m_bkColour;

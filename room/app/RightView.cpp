@@ -430,11 +430,7 @@ void CRightView::ClearTargets() { m_targetCombo.ResetContent(); }
 
 void CRightView::GetChatInput(char* out, int size) {
     if (!out || size <= 0) return;
-    out[0] = '\0';
-    int n = ::GetWindowTextLengthA(m_chatInput.m_hWnd);
-    std::vector<char> text(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
-    ::GetWindowTextA(m_chatInput.m_hWnd, text.data(), static_cast<int>(text.size()));
-    gbk::CopyBounded(out, static_cast<size_t>(size), text.data());
+    gbk::CopyBounded(out, static_cast<size_t>(size), m_chatInput.Text().c_str());
 }
 
 void CRightView::SetChatInput(const char* text) { m_chatInput.SetWindowText(text ? text : ""); }
