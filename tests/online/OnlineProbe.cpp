@@ -5,15 +5,14 @@
 //   online_probe rect X Y ID          control ID of the side panel: "rect <x> <y> <w> <h>"
 //   online_probe text X Y ID          the control's text (in the program's code page, GBK)
 #include <windows.h>
-#include <richedit.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "GameViewFinder.h"
+#include "RemoteMemory.h"
 
 namespace {
 
@@ -51,32 +50,6 @@ BOOL CALLBACK FindId(HWND wnd, LPARAM param) {
     Find* f = reinterpret_cast<Find*>(param);
     if (GetDlgCtrlID(wnd) == f->id && !f->found) f->found = wnd;
     return TRUE;
-}
-
-// The text of a rich edit in another process: its messages take pointers, so
-// the buffers live in that process.
-std::string RichText(HWND w) {
-    const size_t size = 70000;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(w, &pid);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (!process) return std::string();
-    char* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(GETTEXTEX) + size, MEM_COMMIT, PAGE_READWRITE));
-    std::vector<char> text(size + 1, '\0');
-    if (remote) {
-        GETTEXTEX get = {};
-        get.cb = size;
-        get.flags = GT_USECRLF;
-        get.codepage = CP_ACP;
-        char zero = 0;
-        WriteProcessMemory(process, remote, &get, sizeof get, nullptr);
-        WriteProcessMemory(process, remote + sizeof get, &zero, 1, nullptr);
-        SendMessageA(w, EM_GETTEXTEX, reinterpret_cast<WPARAM>(remote), reinterpret_cast<LPARAM>(remote + sizeof get));
-        ReadProcessMemory(process, remote + sizeof get, text.data(), size, nullptr);
-        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    }
-    CloseHandle(process);
-    return text.data();
 }
 
 void PrintClient(const char* what, HWND w) {
@@ -123,7 +96,7 @@ int main(int argc, char** argv) {
         GetClassNameA(f.found, cls, sizeof cls);
         std::string text;
         if (!std::strncmp(cls, "RichEdit", 8)) {
-            text = RichText(f.found);
+            text = RichEditText(f.found);
         } else {
             LRESULT n = SendMessageA(f.found, WM_GETTEXTLENGTH, 0, 0);
             text.assign(static_cast<size_t>(n) + 1, '\0');

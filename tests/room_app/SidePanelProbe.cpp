@@ -16,8 +16,7 @@
 //   probe headings            "heading <i> <x> <y> <w> <h>": the screen rectangle of each of the
 //                             user list's column headings
 // With several programs on the display, BREVANT_PROBE_X picks the main window
-// that holds that screen column. Pointer arguments of messages to the other
-// process live in memory of that process (VirtualAllocEx), as they must.
+// that holds that screen column.
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
@@ -26,7 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+
+#include "RemoteMemory.h"
 
 namespace {
 
@@ -80,50 +80,6 @@ HWND Panel() {
     HWND main = MainWindow();
     if (main) EnumChildWindows(main, &FindPanel, reinterpret_cast<LPARAM>(&f));
     return f.panel;
-}
-
-// Memory in the process of a window, for the pointers its messages take.
-class Remote {
-public:
-    Remote(HWND w, size_t size) : m_size(size) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        m_process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-        if (m_process) m_memory = VirtualAllocEx(m_process, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
-    }
-    ~Remote() {
-        if (m_memory) VirtualFreeEx(m_process, m_memory, 0, MEM_RELEASE);
-        if (m_process) CloseHandle(m_process);
-    }
-    bool Ok() const { return m_memory != nullptr; }
-    char* At(size_t offset) const { return static_cast<char*>(m_memory) + offset; }
-    bool Write(size_t offset, const void* data, size_t n) {
-        return WriteProcessMemory(m_process, At(offset), data, n, nullptr);
-    }
-    bool Read(size_t offset, void* data, size_t n) { return ReadProcessMemory(m_process, At(offset), data, n, nullptr); }
-
-private:
-    HANDLE m_process = nullptr;
-    void* m_memory = nullptr;
-    size_t m_size;
-};
-
-// The rich edit's text in the program's code page, line breaks as CR LF.
-std::string Text(HWND w) {
-    const size_t size = 70000;
-    Remote mem(w, sizeof(GETTEXTEX) + size);
-    if (!mem.Ok()) return "";
-    GETTEXTEX get = {};
-    get.cb = size;
-    get.flags = GT_USECRLF;
-    get.codepage = CP_ACP;
-    mem.Write(0, &get, sizeof get);
-    char zero = 0;
-    mem.Write(sizeof get, &zero, 1);
-    SendMessageA(w, EM_GETTEXTEX, reinterpret_cast<WPARAM>(mem.At(0)), reinterpret_cast<LPARAM>(mem.At(sizeof get)));
-    std::vector<char> text(size + 1, '\0');
-    mem.Read(sizeof get, text.data(), size);
-    return text.data();
 }
 
 int Main(int seconds) {
@@ -190,7 +146,7 @@ int Output() {
     HWND panel = Panel();
     HWND out = panel ? GetDlgItem(panel, 1016) : nullptr;
     if (!out) return std::printf("no output\n"), 1;
-    std::string text = Text(out);
+    std::string text = RichEditText(out);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find_first_of("\r\n", start);
@@ -206,7 +162,7 @@ int Colour(const char* needle) {
     HWND out = panel ? GetDlgItem(panel, 1016) : nullptr;
     if (!out) return std::printf("no output\n"), 1;
     // The control counts characters, a line break as one.
-    std::string text = Text(out);
+    std::string text = RichEditText(out);
     size_t at = text.find(needle);
     if (at == std::string::npos) return std::printf("not found\n"), 1;
     std::string before = text.substr(0, at);
