@@ -26,11 +26,12 @@
 #include <cstring>
 #include <string>
 
+#include "GameViewFinder.h"
 #include "RemoteMemory.h"
 
 namespace {
 
-const char kMainClass[] = "Tessmark.Class";
+using testing_support::kMainWindowClass;
 const int kPanelControls[] = {1005, 1006, 1014, 1013, 1001, 1000, 1016, 1002, 1003, 1015, 1008, 1004};
 
 std::string ClassOf(HWND w) {
@@ -47,7 +48,8 @@ struct Pick {
 BOOL CALLBACK PickMain(HWND w, LPARAM lp) {
     Pick* p = reinterpret_cast<Pick*>(lp);
     RECT r;
-    if (ClassOf(w) == kMainClass && IsWindowVisible(w) && GetWindowRect(w, &r) && p->x >= r.left && p->x < r.right) {
+    if (ClassOf(w) == kMainWindowClass && IsWindowVisible(w) && GetWindowRect(w, &r) && p->x >= r.left &&
+        p->x < r.right) {
         p->found = w;
         return FALSE;
     }
@@ -56,7 +58,7 @@ BOOL CALLBACK PickMain(HWND w, LPARAM lp) {
 
 HWND MainWindow() {
     const char* x = std::getenv("BREVANT_PROBE_X");
-    if (!x) return FindWindowA(kMainClass, nullptr);
+    if (!x) return FindWindowA(kMainWindowClass, nullptr);
     Pick p = {std::atoi(x), nullptr};
     EnumWindows(&PickMain, reinterpret_cast<LPARAM>(&p));
     return p.found;
