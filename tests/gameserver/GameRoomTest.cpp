@@ -2,6 +2,7 @@
 
 #include "GameStateRecord.h"
 #include "GameTable.h"
+#include "ServerPayloads.h"
 #include "ShotReplayRecord.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@ namespace {
 
 typedef std::vector<unsigned char> Commands;
 
-// A copy of a field of a packed record, which a test must not bind a reference to.
-template <class T>
-T V(T v) {
-    return v;
-}
-
-std::string U16(WORD v) { return std::string{(char)LOBYTE(v), (char)HIBYTE(v)}; }
+using payload::U16;
 
 UserRecord RecordOf(const std::string& payload) {
     UserRecord r;
@@ -45,19 +40,6 @@ ClientCommand Game(unsigned char type, const std::string& data = std::string()) 
 ClientCommand Start() {
     ClientCommand c;
     return Built(BuildStartRequest(&c), c);
-}
-
-// Game data of command 17: sender seat, type, data.
-struct GameData {
-    unsigned char seat, type;
-    std::string data;
-};
-
-std::vector<GameData> GameDataOf(const RoomClient& c) {
-    std::vector<GameData> out;
-    for (const std::string& p : c.Payloads(kServerGameData))
-        out.push_back({(unsigned char)p[0], (unsigned char)p[1], p.substr(2)});
-    return out;
 }
 
 GameStateRecord LastState(const RoomClient& c) {

@@ -58,6 +58,25 @@ struct RoomClient {
     bool Send(const ClientCommand& c) { return SendClientCommand(link, c) == 0; }
 };
 
+// A copy of a field of a packed record, which a test must not bind a reference to.
+template <class T>
+T V(T v) {
+    return v;
+}
+
+// Game data of command 17: sender seat, type, data.
+struct GameData {
+    unsigned char seat, type;
+    std::string data;
+};
+
+inline std::vector<GameData> GameDataOf(const RoomClient& c) {
+    std::vector<GameData> out;
+    for (const std::string& p : c.Payloads(kServerGameData))
+        out.push_back({(unsigned char)p[0], (unsigned char)p[1], p.substr(2)});
+    return out;
+}
+
 class CRoomHarness : public IRoomOutput {
 public:
     explicit CRoomHarness(const RoomOptions& options = RoomOptions()) : room(*this, options) {}

@@ -10,6 +10,7 @@
 #include "GamePlay.h"
 #include "PlayFakes.h"
 #include "RoomTexts.h"
+#include "ServerPayloads.h"
 #include "ShotReplayRecord.h"
 #include "SoundGlobals.h"
 #include "TableFakes.h"
@@ -21,25 +22,7 @@
 
 namespace {
 
-// A copy of a field of a packed record, which a test must not bind a reference to.
-template <class T>
-T V(T v) {
-    return v;
-}
-
-std::string U16(WORD v) { return std::string{(char)LOBYTE(v), (char)HIBYTE(v)}; }
-
-struct GameData {
-    unsigned char seat, type;
-    std::string data;
-};
-
-std::vector<GameData> GameDataOf(const RoomClient& c) {
-    std::vector<GameData> out;
-    for (const std::string& p : c.Payloads(kServerGameData))
-        out.push_back({(unsigned char)p[0], (unsigned char)p[1], p.substr(2)});
-    return out;
-}
+using payload::U16;
 
 // The last game state of that type the client was sent.
 GameStateRecord StateOf(const RoomClient& c, unsigned char type) {
