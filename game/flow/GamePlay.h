@@ -180,8 +180,6 @@ private:
     // whether its first frame has been shown; both for the trace lines.
     int m_replayStroke = 0;
     bool m_firstFrameShown = false;
-    std::weak_ptr<void> m_linkOwner;
-    bool m_hasLinkOwner = false;
     bool m_drawQuestionOpen;
     bool m_haveLastMouseX;
     int m_lastMouseX;

@@ -108,13 +108,10 @@ int CGamePlay::OnTableData(const char*, int) { return 1; }
 void CGamePlay::SetRoomLinks(CSafeLink* link, CChatClientCore* chat, std::weak_ptr<void> linkOwner) {
     m_pLink = link;
     m_pChat = chat;
-    m_linkOwner = std::move(linkOwner);
-    m_hasLinkOwner = true;
+    m_site.SetLinkOwner(std::move(linkOwner));
 }
 
 void CGamePlay::AttachToSite() {
-    if (m_hasLinkOwner)
-        m_site.SetLinkOwner(m_linkOwner);
     m_site.Attach(static_cast<IGameModule*>(this), m_pLink, m_pChat, nullptr);
 }
 
