@@ -355,12 +355,16 @@ int CGameSite::OnUserStartPlay(WORD id) {
     return 1;
 }
 
-void CGameSite::RemovePlayer(ISeatUser* user) {
-    if (!user) return;
+void CGameSite::TellLeaving(ISeatUser* user) {
     int seat = user->GetSeat(nullptr);
     user->SetState(SeatLeaving);
     if (m_pNotify) m_pNotify->OnPlayerLeft(seat, user);
     if (m_pGame) m_pGame->OnPlayerChanged(seat, SeatLeaving, user);
+}
+
+void CGameSite::RemovePlayer(ISeatUser* user) {
+    if (!user) return;
+    TellLeaving(user);
     m_seats.RemoveUser(user->GetUserId(nullptr));
 }
 
@@ -376,11 +380,7 @@ void CGameSite::RemoveEveryone() {
         CSeatUser* player = m_seats.At(s);
         CUserCollection* lookers = player ? player->Lookers() : nullptr;
         while (lookers && lookers->Count() > 0) {
-            CSeatUser* looker = lookers->At(0);
-            int seat = looker->GetSeat(nullptr);
-            looker->SetState(SeatLeaving);
-            if (m_pNotify) m_pNotify->OnPlayerLeft(seat, looker);
-            if (m_pGame) m_pGame->OnPlayerChanged(seat, SeatLeaving, looker);
+            TellLeaving(lookers->At(0));
             lookers->RemoveAt(0);
         }
     }

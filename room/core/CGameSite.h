@@ -106,6 +106,8 @@ private:
     CSafeLink* LiveLink() const;
     bool LocalIsPlayer();
     void Changed(ISeatUser* user);
+    // The user is leaving: its state, then the game's notify and change calls.
+    void TellLeaving(ISeatUser* user);
     void RemoveEveryone();
     void ApplyState(const GameStateRecord& record);
     bool ReadState(const char* payload, int length, GameStateRecord* out) const;
