@@ -85,10 +85,29 @@ void AddRect(HRGN region, const PanelRect& r) {
     ::DeleteObject(one);
 }
 
+// The controls the layout moves, in the order they are placed.
+struct LaidOut {
+    int id;
+    PanelRect SidePanelControls::*rect;
+    enum { kRepaint, kNoRepaint, kCombo } move;
+};
+const LaidOut kLaidOut[] = {
+    {IDC_BROWSER, &SidePanelControls::browser, LaidOut::kRepaint},
+    {IDC_USER_LIST, &SidePanelControls::list, LaidOut::kNoRepaint},
+    {IDC_HELP_BUTTON, &SidePanelControls::help, LaidOut::kRepaint},
+    {IDC_SETTINGS, &SidePanelControls::settings, LaidOut::kRepaint},
+    {IDC_LOBBY, &SidePanelControls::lobby, LaidOut::kRepaint},
+    {IDC_EXIT, &SidePanelControls::exit, LaidOut::kRepaint},
+    {IDC_SEND, &SidePanelControls::send, LaidOut::kRepaint},
+    {IDC_CHAT_INPUT, &SidePanelControls::input, LaidOut::kRepaint},
+    {IDC_CHAT_COLOR, &SidePanelControls::colour, LaidOut::kRepaint},
+    {IDC_TALK_TARGET, &SidePanelControls::target, LaidOut::kCombo},
+    {IDC_PHRASES, &SidePanelControls::phrase, LaidOut::kCombo},
+    {IDC_CHAT_OUTPUT, &SidePanelControls::output, LaidOut::kRepaint},
+};
+
 void AddRects(HRGN region, const SidePanelControls& c) {
-    for (const PanelRect* r : {&c.browser, &c.list, &c.help, &c.settings, &c.lobby, &c.exit, &c.send, &c.input,
-                               &c.colour, &c.target, &c.phrase, &c.output})
-        AddRect(region, *r);
+    for (const LaidOut& control : kLaidOut) AddRect(region, c.*control.rect);
 }
 
 // A combo box's window height includes its dropped list, which stays as it is.
@@ -236,18 +255,7 @@ void CRightView::LayoutControls() {
     CRect client;
     GetClientRect(&client);
     SidePanelControls now;
-    now.browser = RectOf(m_hWnd, GetDlgItem(IDC_BROWSER));
-    now.list = RectOf(m_hWnd, GetDlgItem(IDC_USER_LIST));
-    now.help = RectOf(m_hWnd, GetDlgItem(IDC_HELP_BUTTON));
-    now.settings = RectOf(m_hWnd, GetDlgItem(IDC_SETTINGS));
-    now.lobby = RectOf(m_hWnd, GetDlgItem(IDC_LOBBY));
-    now.exit = RectOf(m_hWnd, GetDlgItem(IDC_EXIT));
-    now.send = RectOf(m_hWnd, GetDlgItem(IDC_SEND));
-    now.input = RectOf(m_hWnd, GetDlgItem(IDC_CHAT_INPUT));
-    now.colour = RectOf(m_hWnd, GetDlgItem(IDC_CHAT_COLOR));
-    now.target = RectOf(m_hWnd, GetDlgItem(IDC_TALK_TARGET));
-    now.phrase = RectOf(m_hWnd, GetDlgItem(IDC_PHRASES));
-    now.output = RectOf(m_hWnd, GetDlgItem(IDC_CHAT_OUTPUT));
+    for (const LaidOut& control : kLaidOut) now.*control.rect = RectOf(m_hWnd, GetDlgItem(control.id));
     SidePanelControls to = LayoutSidePanel(client.Width(), client.Height(), now);
     // What the controls leave uncovered is the panel's to paint again: the
     // window system here does not do it for moved children.
@@ -257,18 +265,11 @@ void CRightView::LayoutControls() {
     AddRects(covered, to);
     ::CombineRgn(uncovered, uncovered, covered, RGN_DIFF);
     ::DeleteObject(covered);
-    Place(GetDlgItem(IDC_BROWSER), to.browser, TRUE);
-    Place(GetDlgItem(IDC_USER_LIST), to.list, FALSE);
-    Place(GetDlgItem(IDC_HELP_BUTTON), to.help, TRUE);
-    Place(GetDlgItem(IDC_SETTINGS), to.settings, TRUE);
-    Place(GetDlgItem(IDC_LOBBY), to.lobby, TRUE);
-    Place(GetDlgItem(IDC_EXIT), to.exit, TRUE);
-    Place(GetDlgItem(IDC_SEND), to.send, TRUE);
-    Place(GetDlgItem(IDC_CHAT_INPUT), to.input, TRUE);
-    Place(GetDlgItem(IDC_CHAT_COLOR), to.colour, TRUE);
-    PlaceCombo(GetDlgItem(IDC_TALK_TARGET), to.target);
-    PlaceCombo(GetDlgItem(IDC_PHRASES), to.phrase);
-    Place(GetDlgItem(IDC_CHAT_OUTPUT), to.output, TRUE);
+    for (const LaidOut& control : kLaidOut) {
+        HWND wnd = GetDlgItem(control.id);
+        if (control.move == LaidOut::kCombo) PlaceCombo(wnd, to.*control.rect);
+        else Place(wnd, to.*control.rect, control.move == LaidOut::kRepaint);
+    }
     ::InvalidateRgn(m_hWnd, uncovered, TRUE);
     ::DeleteObject(uncovered);
 }
