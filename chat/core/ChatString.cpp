@@ -303,40 +303,33 @@ void TrimRight(char* text) {
 
 namespace {
 
+// The start of the character that holds byte pos, when from starts one.
 // Bytes 0x81-0xFE can be lead or trail bytes; any other byte ends a
-// character, so the byte behind it starts one.
-bool LeadRange(char c) { return gbk::IsLead(static_cast<unsigned char>(c)); }
+// character, so the byte behind it starts one. The lead-range bytes before
+// pos pair up from their start: an odd run leaves the last of them a lead
+// byte whose trail pos is.
+size_t StartAtOrBefore(const char* s, size_t from, size_t pos) {
+    size_t run = pos;
+    while (run > from && gbk::IsLead(static_cast<unsigned char>(s[run - 1]))) --run;
+    return (pos - run) % 2 == 0 ? pos : pos - 1;
+}
 
 }  // namespace
 
-size_t WholeLength(const char* s, size_t len) {
-    // The lead-range bytes at the end pair up from their start: an odd run
-    // ends in a lone lead byte.
-    size_t run = len;
-    while (run > 0 && LeadRange(s[run - 1])) --run;
-    return (len - run) % 2 == 0 ? len : len - 1;
-}
+size_t WholeLength(const char* s, size_t len) { return StartAtOrBefore(s, 0, len); }
 
 size_t FindSingleByte(const char* s, size_t len, size_t from, char c) {
     while (from < len) {
         const void* hit = std::memchr(s + from, c, len - from);
         if (!hit) return CTextFinder::npos;
         size_t at = static_cast<size_t>(static_cast<const char*>(hit) - s);
-        // The run of lead-range bytes before it pairs up from its start: an
-        // odd run leaves the last of them a lead byte whose trail this is.
-        size_t run = at;
-        while (run > from && LeadRange(s[run - 1])) --run;
-        if ((at - run) % 2 == 0) return at;
+        if (StartAtOrBefore(s, from, at) == at) return at;
         from = at + 1;
     }
     return CTextFinder::npos;
 }
 
-size_t CharStartAtOrBefore(const char* s, size_t pos) {
-    size_t run = pos;
-    while (run > 0 && LeadRange(s[run - 1])) --run;
-    return (pos - run) % 2 == 0 ? pos : pos - 1;
-}
+size_t CharStartAtOrBefore(const char* s, size_t pos) { return StartAtOrBefore(s, 0, pos); }
 
 BOOL StrEqual(const std::string& a, const std::string& b) { return a == b ? 1 : 0; }
 
