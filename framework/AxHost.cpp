@@ -46,6 +46,15 @@ wchar_t* CoTaskCopy(const wchar_t* text) {
     return copy;
 }
 
+HRESULT FindConnectionPoint(IUnknown* control, REFIID events, IConnectionPoint** point) {
+    IConnectionPointContainer* container = nullptr;
+    HRESULT hr = control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+    if (FAILED(hr)) return hr;
+    hr = container->FindConnectionPoint(events, point);
+    container->Release();
+    return hr;
+}
+
 // Pixels to the HIMETRIC units of IOleObject::SetExtent.
 SIZEL PixelsToHimetric(HWND wnd, int cx, int cy) {
     HDC dc = ::GetDC(wnd);
@@ -667,12 +676,8 @@ BOOL AxPreTranslateMessage(HWND host, MSG* msg) {
 HRESULT AxAdvise(IUnknown* control, REFIID events, IUnknown* sink, DWORD* cookie) {
     if (!control || !sink || !cookie) return E_INVALIDARG;
     *cookie = 0;
-    IConnectionPointContainer* container = nullptr;
-    HRESULT hr = control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
-    if (FAILED(hr)) return hr;
     IConnectionPoint* point = nullptr;
-    hr = container->FindConnectionPoint(events, &point);
-    container->Release();
+    HRESULT hr = FindConnectionPoint(control, events, &point);
     if (FAILED(hr)) return hr;
     hr = point->Advise(sink, cookie);
     point->Release();
@@ -681,12 +686,8 @@ HRESULT AxAdvise(IUnknown* control, REFIID events, IUnknown* sink, DWORD* cookie
 
 HRESULT AxUnadvise(IUnknown* control, REFIID events, DWORD cookie) {
     if (!control || !cookie) return E_INVALIDARG;
-    IConnectionPointContainer* container = nullptr;
-    HRESULT hr = control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
-    if (FAILED(hr)) return hr;
     IConnectionPoint* point = nullptr;
-    hr = container->FindConnectionPoint(events, &point);
-    container->Release();
+    HRESULT hr = FindConnectionPoint(control, events, &point);
     if (FAILED(hr)) return hr;
     hr = point->Unadvise(cookie);
     point->Release();
