@@ -43,12 +43,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     if (templateId) m_templateId = templateId;
     if (!parent) parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     m_modeless = true;
-    BeginCreate(this);
-    HWND wnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId),
-                                    parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc, 0);
-    bool attached = EndCreate(this);
-    if (wnd && !attached) ::DestroyWindow(wnd);
-    return wnd && attached;
+    return CreateFromTemplate(m_templateId, parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc, 0) != nullptr;
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {

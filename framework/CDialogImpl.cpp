@@ -22,15 +22,7 @@ INT_PTR CDialogImpl::DoModal(HWND owner, LPARAM init) {
 HWND CDialogImpl::Create(HWND owner, LPARAM init) {
     if (m_hWnd) return nullptr;
     m_bModal = false;
-    BeginCreate(this);
-    HWND wnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId), owner,
-                                    &CDialogImpl::DialogProc, init);
-    bool attached = EndCreate(this);
-    if (wnd && !attached) {
-        ::DestroyWindow(wnd);
-        return nullptr;
-    }
-    return wnd ? m_hWnd : nullptr;
+    return CreateFromTemplate(m_templateId, owner, &CDialogImpl::DialogProc, init) ? m_hWnd : nullptr;
 }
 
 BOOL CDialogImpl::EndDialog(int result) {

@@ -23,15 +23,8 @@ BOOL CFormView::Create(const char*, const char* windowName, DWORD style, const R
     cs.hwndParent = parent ? parent->m_hWnd : nullptr;
     cs.lpszName = windowName;
     if (!PreCreateWindow(cs) || !cs.hwndParent) return FALSE;
-    BeginCreate(this);
-    HWND wnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId), cs.hwndParent,
-                                    &CFormView::FormProc, 0);
-    bool attached = EndCreate(this);
+    HWND wnd = CreateFromTemplate(m_templateId, cs.hwndParent, &CFormView::FormProc, 0);
     if (!wnd) return FALSE;
-    if (!attached) {
-        ::DestroyWindow(wnd);
-        return FALSE;
-    }
     ::SetWindowLongPtrA(wnd, GWLP_ID, static_cast<LONG_PTR>(id));
     ::SetWindowPos(wnd, nullptr, cs.x, cs.y, cs.cx, cs.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     if (cs.style & WS_VISIBLE) ::ShowWindow(wnd, SW_SHOWNOACTIVATE);

@@ -169,6 +169,17 @@ bool CWnd::ReleaseFinish() {
     return true;
 }
 
+HWND CWnd::CreateFromTemplate(UINT templateId, HWND owner, DLGPROC proc, LPARAM init) {
+    BeginCreate(this);
+    HWND wnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(templateId), owner, proc, init);
+    bool attached = EndCreate(this);
+    if (wnd && !attached) {
+        ::DestroyWindow(wnd);
+        return nullptr;
+    }
+    return wnd;
+}
+
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA&) { return TRUE; }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,

@@ -111,6 +111,10 @@ protected:
     // to `wnd`. Used by CreateEx and by the template-based windows.
     static void BeginCreate(CWnd* wnd);
     static bool EndCreate(CWnd* wnd);  // true when the window was attached
+    // Makes the modeless dialog of a template of the resource module as this
+    // object's window: its handle, or null (one made but not attached is
+    // destroyed).
+    HWND CreateFromTemplate(UINT templateId, HWND owner, DLGPROC proc, LPARAM init);
 
 private:
     CWnd(const CWnd&);
