@@ -41,12 +41,12 @@ void CChatView::CreateBrowser(BOOL editMode) {
     if (FAILED(AxGetHost(m_hBrowserHost, &hostUnknown)) || !hostUnknown) return;
     IAxWinHostWindow* host = nullptr;
     if (SUCCEEDED(hostUnknown->QueryInterface(IID_IAxWinHostWindow, reinterpret_cast<void**>(&host))) && host) {
-        wchar_t wide[101] = {};
-        ::MultiByteToWideChar(CP_ACP, 0, address.c_str(), -1, wide, 100);
+        BSTR wide = MultiByteToBstr(address.c_str());
         if (SUCCEEDED(host->CreateControl(wide, m_hBrowserHost, nullptr)) &&
             SUCCEEDED(host->QueryControl(IID_IWebBrowser2, reinterpret_cast<void**>(&m_pBrowser))) && m_pBrowser) {
             AxAdvise(m_pBrowser, DIID_DWebBrowserEvents2, &m_events, &m_cookie);
         }
+        ::SysFreeString(wide);
         host->SetExternalUIHandler(&m_uiHandler);
         host->Release();
     }
