@@ -6,21 +6,9 @@
 #include "ChatString.h"
 #include "Gbk.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
-
-namespace {
-
-std::string Colour(COLORREF c) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", static_cast<unsigned>(GetRValue(c)),
-                  static_cast<unsigned>(GetGValue(c)), static_cast<unsigned>(GetBValue(c)));
-    return hex;
-}
-
-}  // namespace
 
 CChatChannelManager::CChatChannelManager(IChannelSink* sink, const char* dataDir) : m_pSink(sink) {
     m_channels.InitHashTable(17, FALSE);
@@ -234,10 +222,10 @@ void CChatChannelManager::OnChatLine(const ReceivedChatPacket& p) {
         char toName[CHANNEL_NAME_SIZE];
         int toNumber;
         UserName(p.toId, toName, &toNumber);
-        line += "<font color = '" + Colour(m_textColour) + "'> 对 </font>";
+        line += "<font color = '" + ColourText(m_textColour) + "'> 对 </font>";
         line += SpeakerLink(toName, toNumber, IsHighlighted(p.toId) ? m_highlightColour : m_nameColour);
     }
-    line += "<font color = '" + Colour(m_textColour) + "'> 说:</font>";
+    line += "<font color = '" + ColourText(m_textColour) + "'> 说:</font>";
     AppendHtmlBounded(line, p.text, p.textLen, CHAT_SHOWN_LINE_MAX);
     std::string shown;
     shown.reserve(line.size() + 5);

@@ -35,6 +35,13 @@ std::string EscapeHtmlText(const char* text, size_t max) {
     return out;
 }
 
+std::string ColourText(COLORREF colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(GetRValue(colour)),
+                  static_cast<unsigned>(GetGValue(colour)), static_cast<unsigned>(GetBValue(colour)));
+    return text;
+}
+
 std::string SpeakerLink(const char* name, int userNo, COLORREF colour) {
     char head[160];
     std::snprintf(head, sizeof head,

@@ -17,6 +17,9 @@ std::string PrivateHeader(int hour, int minute, int second, const std::string& e
 // for any other line.
 bool PrivateHeaderName(const char* html, std::string* escapedName);
 
+// "#rrggbb" of a colour.
+std::string ColourText(COLORREF colour);
+
 // A user's name as a "chatsink://" link in a colour; the name is escaped here.
 std::string SpeakerLink(const char* name, int userNo, COLORREF colour);
 

@@ -40,13 +40,6 @@ bool IsBuiltInPage(const char* url) {
 
 bool IsTopPage(const char* url, bool editMode) { return url && SameLetters(url, ChatPageAddress(editMode)); }
 
-std::string ColourText(COLORREF colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(GetRValue(colour)),
-                  static_cast<unsigned>(GetGValue(colour)), static_cast<unsigned>(GetBValue(colour)));
-    return text;
-}
-
 std::string FormatUserLink(const char* name, int userNo, COLORREF colour, int pointSize) {
     char head[160];
     std::snprintf(head, sizeof head, "<a href = '%s%s:%d'><font color='#%02X%02X%02X' style='font-size:%dpt'>",

@@ -3,6 +3,7 @@
 // states of its menu and the file that Save writes.
 #pragma once
 
+#include "ChatLines.h"
 #include "WinTypes.h"
 
 #include <cstddef>
@@ -29,8 +30,6 @@ std::string FormatUserLink(const char* name, int userNo, COLORREF colour, int po
 // "<font style = 'font-size:Ppt' color = '#rrggbb'>text</font>", text cut so
 // that the closing tag always stays.
 std::string FormatSinkText(const char* text, COLORREF colour, int pointSize);
-// "#rrggbb" of a colour.
-std::string ColourText(COLORREF colour);
 
 // A "chatsink://" link split into its command (before the first ":") and
 // argument (after it, every "/" removed); false when url holds no link.
