@@ -1,27 +1,14 @@
 #include "ChatServerRecords.h"
 
-#include "Gbk.h"
+#include "ChatString.h"
 
 #include <cstring>
 
 namespace {
 
-// Bytes 0x81-0xFE may lead a double-byte character or end one; any other
-// byte ends a character, so the one behind it starts one.
-bool LeadRange(char c) { return gbk::IsLead(static_cast<unsigned char>(c)); }
-
 // The longest prefix of text[0, len) of at most max bytes that ends on a
 // character boundary.  Only the lead-range bytes before the cut are read.
-size_t CutWhole(const char* text, size_t len, size_t max) {
-    if (len <= max) return len;
-    size_t run = max;
-    while (run > 0 && LeadRange(text[run - 1])) --run;
-    return (max - run) % 2 == 0 ? max : max - 1;
-}
-
-}  // namespace
-
-namespace {
+size_t CutWhole(const char* text, size_t len, size_t max) { return len <= max ? len : WholeLength(text, max); }
 
 CBytePairs PairsOf(const unsigned char* t, size_t len) {
     // Pair (a, b) sets bit (37a + b) mod 64.
