@@ -1,6 +1,7 @@
 #include "SpecialEditorCore.h"
 
 #include "ChatEffect.h"
+#include "ChatLines.h"
 #include "ChatString.h"
 #include "EffectRegistry.h"
 #include "Gbk.h"
@@ -20,13 +21,6 @@ size_t EscapedLength(const char* code) {
     size_t n = 0;
     for (const char* p = code; *p; ++p) n += (*p == '[' || *p == ']') ? 5 : 1;
     return n;
-}
-
-std::string Hex(COLORREF c) {
-    char s[8];
-    std::snprintf(s, sizeof s, "#%02x%02x%02x", static_cast<unsigned>(GetRValue(c)), static_cast<unsigned>(GetGValue(c)),
-                  static_cast<unsigned>(GetBValue(c)));
-    return s;
 }
 
 }  // namespace
@@ -54,11 +48,11 @@ EditorAdd CSpecialEditorCore::ApplyText(const char* typed, const char* effect, s
     char text[EDITOR_PIECE_TEXT + 1];
     EscapeAngles(typed, text, sizeof text);
 
-    const std::string codeOpen = "[color=" + Hex(m_colour) + "][size=" + std::to_string(m_fontSize) + "]" +
+    const std::string codeOpen = "[color=" + ColourText(m_colour) + "][size=" + std::to_string(m_fontSize) + "]" +
                                  (m_bBold ? "[b]" : "") + (m_bItalic ? "[i]" : "") + (m_bUnderline ? "[u]" : "");
     const std::string codeClose =
         std::string(m_bUnderline ? "[/u]" : "") + (m_bItalic ? "[/i]" : "") + (m_bBold ? "[/b]" : "") + "[/size][/color]";
-    const std::string htmlOpen = "<font style='font-size:" + std::to_string(m_fontSize) + "pt' color='" + Hex(m_colour) +
+    const std::string htmlOpen = "<font style='font-size:" + std::to_string(m_fontSize) + "pt' color='" + ColourText(m_colour) +
                                  "'>" + (m_bBold ? "<b>" : "") + (m_bItalic ? "<i>" : "") + (m_bUnderline ? "<u>" : "");
     const std::string htmlClose =
         std::string(m_bUnderline ? "</u>" : "") + (m_bItalic ? "</i>" : "") + (m_bBold ? "</b>" : "") + "</font>";
