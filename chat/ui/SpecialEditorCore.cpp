@@ -5,8 +5,8 @@
 #include "ChatString.h"
 #include "EffectRegistry.h"
 #include "Gbk.h"
+#include "PicturePickerGrid.h"
 
-#include <cstdio>
 #include <cstring>
 
 const char kEditorNoEffect[] = "无";
@@ -87,12 +87,10 @@ EditorAdd CSpecialEditorCore::NewLine(std::string* html) {
 
 EditorAdd CSpecialEditorCore::AddPicture(int index, const std::string& dataDir, std::string* html) {
     if (index < 0) return EDITOR_EMPTY;
-    char code[64];
-    std::snprintf(code, sizeof code, "[img]%d%s[/img]", index + 1, ".gif");
     char dir[2 * MAX_PATH * 6];
     EscapeHtml(dataDir.c_str(), dir, sizeof dir);
     const std::string piece = std::string("<img src='file://") + dir + "/images/" + std::to_string(index + 1) + ".gif'>";
-    EditorAdd r = Append(code, piece);
+    EditorAdd r = Append(PictureCode(index), piece);
     if (r == EDITOR_ADDED && html) *html = piece;
     return r;
 }
