@@ -175,36 +175,6 @@ Canvas ChatIcon(int size) {
 
 }  // namespace
 
-std::vector<unsigned char> BmpBytes(const Canvas& canvas) {
-    const unsigned w = static_cast<unsigned>(canvas.Width()), h = static_cast<unsigned>(canvas.Height());
-    const unsigned stride = (w * 3 + 3) / 4 * 4, image = stride * h;
-    std::vector<unsigned char> b{'B', 'M'};
-    Put32(b, 54 + image);
-    Put32(b, 0);
-    Put32(b, 54);
-    Put32(b, 40);
-    Put32(b, w);
-    Put32(b, h);
-    Put16(b, 1);
-    Put16(b, 24);
-    Put32(b, 0);
-    Put32(b, image);
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 0);
-    Put32(b, 0);
-    for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
-        for (unsigned x = 0; x < w; ++x) {
-            Colour p = canvas.At(static_cast<int>(x), y);
-            b.push_back(p.b);
-            b.push_back(p.g);
-            b.push_back(p.r);
-        }
-        for (unsigned pad = w * 3; pad < stride; ++pad) b.push_back(0);
-    }
-    return b;
-}
-
 std::vector<unsigned char> IconBytes(const std::vector<Canvas>& images, Colour transparent) {
     std::vector<unsigned char> b;
     Put16(b, 0);
@@ -261,7 +231,7 @@ std::vector<unsigned char> IconBytes(const std::vector<Canvas>& images, Colour t
 
 std::vector<ChatArtFile> DrawChatArt() {
     std::vector<ChatArtFile> files;
-    auto add = [&files](const std::string& name, const Canvas& c) { files.push_back({name, BmpBytes(c)}); };
+    auto add = [&files](const std::string& name, const Canvas& c) { files.push_back({name, c.BmpBytes()}); };
     add("289.bmp", Background());
     add("292.bmp", Canvas(48, 48, kWhite));
     add("316.bmp", ToolbarStrip());

@@ -39,35 +39,42 @@ void Canvas::Disc(float cx, float cy, float radius, Colour c, float inner) {
 
 void Canvas::Rotate180() { std::reverse(m_pixels.begin(), m_pixels.end()); }
 
-bool Canvas::SaveBmp(const std::string& path) const {
+std::vector<unsigned char> Canvas::BmpBytes() const {
     const uint32_t stride = (static_cast<uint32_t>(m_width) * 3 + 3) / 4 * 4;
     const uint32_t imageSize = stride * static_cast<uint32_t>(m_height);
-    unsigned char header[54] = {'B', 'M'};
-    auto put32 = [&header](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) header[at + i] = static_cast<unsigned char>(v >> (8 * i));
+    std::vector<unsigned char> b(54 + static_cast<size_t>(imageSize), 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    auto put32 = [&b](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[static_cast<size_t>(at + i)] = static_cast<unsigned char>(v >> (8 * i));
     };
     put32(2, 54 + imageSize);
     put32(10, 54);
     put32(14, 40);
     put32(18, static_cast<uint32_t>(m_width));
     put32(22, static_cast<uint32_t>(m_height));
-    header[26] = 1;   // planes
-    header[28] = 24;  // bits per pixel
+    b[26] = 1;   // planes
+    b[28] = 24;  // bits per pixel
     put32(34, imageSize);
     put32(38, 2835);  // 72 dpi
     put32(42, 2835);
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header;
-    std::vector<unsigned char> row(stride, 0);
-    for (int y = m_height - 1; ok && y >= 0; --y) {  // bottom row first
+    size_t at = 54;
+    for (int y = m_height - 1; y >= 0; --y) {  // bottom row first
         for (int x = 0; x < m_width; ++x) {
             Colour c = At(x, y);
-            row[3 * x] = c.b;
-            row[3 * x + 1] = c.g;
-            row[3 * x + 2] = c.r;
+            b[at + 3 * static_cast<size_t>(x)] = c.b;
+            b[at + 3 * static_cast<size_t>(x) + 1] = c.g;
+            b[at + 3 * static_cast<size_t>(x) + 2] = c.r;
         }
-        ok = std::fwrite(row.data(), 1, row.size(), f) == row.size();
+        at += stride;
     }
+    return b;
+}
+
+bool Canvas::SaveBmp(const std::string& path) const {
+    const std::vector<unsigned char> bytes = BmpBytes();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }

@@ -21,6 +21,8 @@ public:
     // An anti-aliased disc (ring when inner > 0).
     void Disc(float cx, float cy, float radius, Colour c, float inner = 0.0f);
     void Rotate180();
+    // A 24-bit BMP file of the canvas, bottom row first.
+    std::vector<unsigned char> BmpBytes() const;
     // False (with errno set) when the file cannot be written.
     bool SaveBmp(const std::string& path) const;
 
