@@ -612,3 +612,142 @@ TEST_F(GameRoomTest, TestControlsKickAndTellEveryone) {
     EXPECT_EQ(c->Payloads(kServerUserLeave), std::vector<std::string>{U16(b->Id())});
     EXPECT_EQ("unknown control: dance", room.room.Control("dance"));
 }
+
+// Never 0x83 (which starts a game and makes seated players answer) but 0x82,
+// holding the table as the last judged state left it.
+TEST_F(GameRoomTest, ALookerOnComingDuringAGameGetsTheTableAsItStands) {
+    StartGame();
+    SendReplay(*a, Replay(3, 2, {3}));   // a pots the 3 and shoots on
+    std::vector<GameData> judged = GameDataOf(*c);
+    ASSERT_EQ(judged.size(), 1u);
+    for (RoomClient* x : {a, b, c}) x->Forget();
+
+    RoomClient& late = room.Join();
+    EXPECT_EQ(V(RecordOf(late.Payloads(kServerUserEnter).back()).status), UserLookingOn);
+    Commands got = late.Commands();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[got.size() - 2], kServerEnterComplete);
+    EXPECT_EQ(got.back(), kServerGameData);
+    std::vector<GameData> d = GameDataOf(late);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].seat, kServerSender);
+    EXPECT_EQ(d[0].type, 0x82);
+    EXPECT_EQ(d[0].data, judged[0].data);
+    EXPECT_EQ(V(LastState(late).balls[3].onTable), 0);
+    // The others only hear of the newcomer.
+    for (RoomClient* x : {a, b, c}) {
+        EXPECT_TRUE(GameDataOf(*x).empty());
+        EXPECT_EQ(x->Payloads(kServerUserEnter).size(), 1u);
+    }
+
+    // After the game, a newcomer gets no state.
+    ASSERT_TRUE(b->Send(Game(GM_GIVE_UP)));   // too early: nothing
+    SendReplay(*a, Replay(8, 2, {8}));        // the black: the game ends
+    ASSERT_FALSE(room.room.GameRunning());
+    RoomClient& after = room.Join();
+    EXPECT_TRUE(GameDataOf(after).empty());
+}
+
+// Whoever returns, every view starts again from the table's state: here the
+// shooter's final placement of the cue ball, which the others had seen.
+TEST_F(GameRoomTest, AReturningPlayerBringsEveryViewToTheTableAsItStands) {
+    a = &room.Join(nullptr, "alice");
+    b = &room.Join(nullptr, "bob");
+    c = &room.Join();
+    ASSERT_TRUE(a->Send(Start()));
+    ASSERT_TRUE(b->Send(Start()));
+    room.Flush();
+    SendReplay(*a, Replay(1, 2, {0}));   // the cue ball potted: bob has it in hand
+    ASSERT_EQ(V(LastState(*c).state), GS_BALL_IN_HAND);
+    ASSERT_EQ(V(LastState(*c).shooter), 1);
+
+    // Only a final, valid placement on the cloth ends the ball in hand.
+    struct Placement {
+        CueBallPlacement p;
+        int state;
+    } placements[] = {
+        {{-90, 5, 0, 1}, GS_BALL_IN_HAND},    // still moving
+        {{-90, 5, 1, 0}, GS_BALL_IN_HAND},    // not a legal spot
+        {{-130, 5, 1, 1}, GS_BALL_IN_HAND},   // beyond the cloth
+        {{-100, 10, 1, 1}, GS_AIMING},
+    };
+    for (const Placement& k : placements) {
+        ASSERT_TRUE(b->Send(Game(GM_PLACEMENT, std::string((const char*)&k.p, sizeof k.p))));
+        room.Flush();
+        EXPECT_EQ(V(room.room.Table().State().state), k.state) << k.p.x << " " << k.p.final << " " << k.p.valid;
+    }
+    ASSERT_TRUE(a->Send(Game(GM_PLACEMENT, std::string(16, '\0'))));   // not alice's turn
+    room.Flush();
+
+    room.Drop(*b);
+    for (RoomClient* x : {a, c}) x->Forget();
+    RoomClient& back = room.Join(nullptr, "bob");
+    for (RoomClient* x : {&back, a, c}) {
+        std::vector<GameData> d = GameDataOf(*x);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].seat, kServerSender);
+        EXPECT_EQ(d[0].type, 0x82);
+        GameStateRecord s = LastState(*x);
+        EXPECT_EQ(V(s.state), GS_AIMING);
+        EXPECT_EQ(V(s.shooter), 1);
+        EXPECT_EQ(V(s.balls[0].onTable), 1);
+        EXPECT_EQ(V(s.balls[0].x), -100.0f);
+        EXPECT_EQ(V(s.balls[0].y), 10.0f);
+    }
+    EXPECT_EQ(GameDataOf(back)[0].data, GameDataOf(*a)[0].data);
+}
+
+// A shot that left but was never judged: the table waits in GS_SHOT_DONE
+// with it. A returning shooter gets it to run again; a returning other view
+// gets it to wait on; the shooter's own running view is not sent it (it would
+// run the shot twice), and the judgement brings every view up to date.
+TEST_F(GameRoomTest, AShotWaitingForItsJudgementWhenAPlayerReturns) {
+    for (bool shooterDrops : {true, false}) {
+        SCOPED_TRACE(shooterDrops ? "the shooter returns" : "the other player returns");
+        CRoomHarness fresh(Options());
+        a = &fresh.Join(nullptr, "alice");
+        b = &fresh.Join(nullptr, "bob");
+        c = &fresh.Join();
+        ASSERT_TRUE(a->Send(Start()));
+        ASSERT_TRUE(b->Send(Start()));
+        fresh.Flush();
+        GameStateRecord racked = LastState(*c);
+        ShotReplayRecord result = Replay(1, 3, {});
+        ShotCommand shot{35, 1.5f, -0.25f};
+        ASSERT_TRUE(a->Send(Game(GM_SHOT, std::string((const char*)&shot, sizeof shot))));
+        fresh.Flush();
+
+        RoomClient* gone = shooterDrops ? a : b;
+        RoomClient* stays = shooterDrops ? b : a;
+        fresh.Drop(*gone);
+        for (RoomClient* x : {b, c, a}) x->Forget();
+        RoomClient& back = fresh.Join(nullptr, shooterDrops ? "alice" : "bob");
+        std::vector<GameData> d = GameDataOf(back);
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].type, 0x82);
+        GameStateRecord s = LastState(back);
+        EXPECT_EQ(V(s.state), GS_SHOT_DONE);
+        EXPECT_EQ(V(s.shooter), 0);
+        EXPECT_EQ(V(s.strokes), 1);
+        EXPECT_EQ(V(s.power), 35);
+        EXPECT_EQ(V(s.vx), 1.5f);
+        EXPECT_EQ(V(s.vy), -0.25f);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(V(s.balls[i].x), V(racked.balls[i].x)) << i;
+            EXPECT_EQ(V(s.balls[i].y), V(racked.balls[i].y)) << i;
+        }
+        EXPECT_TRUE(GameDataOf(*stays).empty());
+        EXPECT_TRUE(GameDataOf(*c).empty());
+
+        // The shooter's account of the shot (run again, or still the first run).
+        RoomClient& shooter = shooterDrops ? back : *a;
+        ASSERT_TRUE(shooter.Send(Game(GM_SHOT_RESULT, std::string((const char*)&result, sizeof result))));
+        fresh.Flush();
+        for (RoomClient* x : {&back, stays, c}) {
+            ASSERT_FALSE(GameDataOf(*x).empty());
+            EXPECT_EQ(GameDataOf(*x).back().type, 0x81);
+            EXPECT_EQ(V(LastState(*x).state), GS_AIMING);
+            EXPECT_EQ(V(LastState(*x).shooter), 1);
+        }
+    }
+}

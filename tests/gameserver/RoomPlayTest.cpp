@@ -351,3 +351,45 @@ TEST_F(RoomPlay, EveryTableCommandOfTheSidePanelReachesTheSiteAndThePlay) {
     ASSERT_FALSE(host.boxes.empty());
     EXPECT_EQ("对方求和，是否同意？", host.boxes.back().first);
 }
+
+// A looker-on who comes during a game: the server's 0x82 puts the table as it
+// stands into its play at once.
+TEST_F(RoomPlay, ALookerOnComingDuringAGameSeesTheTableAsItStands) {
+    a = &room.Join();
+    b = &room.Join();
+    ASSERT_TRUE(a->Send(Start()));
+    ASSERT_TRUE(b->Send(Start()));
+    room.Flush();
+    GameStateRecord racked = StateOf(*a, 0x83);
+    ShotReplayRecord r;
+    r.shot = racked.shot;
+    r.shot.BeginShot();
+    r.shot.firstTouched = 3;
+    r.shot.railCount = 2;
+    r.shot.potted[r.shot.pottedCount++] = 3;
+    for (int i = 0; i < kBallCount; ++i) {
+        r.balls[i].onTable = racked.balls[i].onTable;
+        r.balls[i].x = racked.balls[i].x + (i == 0 ? 20.0f : 0.0f);
+        r.balls[i].y = racked.balls[i].y;
+    }
+    r.balls[3].onTable = 0;
+    r.balls[3].x = kOffTableX * 3.75f;
+    ClientCommand result;
+    ASSERT_TRUE(BuildGameData(&result, GM_SHOT_RESULT, &r, (int)sizeof r));
+    ASSERT_TRUE(a->Send(result));
+    room.Flush();
+    GameStateRecord judged = StateOf(*b, 0x81);
+    ASSERT_EQ(GS_AIMING, V(judged.state));
+
+    c = &room.Join(&play);
+    EXPECT_EQ(GS_AIMING, g_gameState);
+    EXPECT_EQ(0, play.m_shooterSeat);
+    EXPECT_EQ(V(judged.strokes), play.m_strokeCount);
+    for (int i = 0; i < kBallCount; ++i) {
+        EXPECT_EQ(judged.balls[i].onTable != 0, play.m_ballInPlay[i] != 0) << i;
+        EXPECT_EQ(V(judged.balls[i].x), balls[i].GetRenderX()) << i;
+        EXPECT_EQ(V(judged.balls[i].y), balls[i].GetRenderY()) << i;
+    }
+    EXPECT_EQ(0, g_myTurn);
+    EXPECT_TRUE(Traced("CGameView::OnGameState() : state 1, shooter 0, strokes"));
+}

@@ -156,10 +156,17 @@ void CGameRoom::OnJoin(int conn, const std::string& identity) {
     SendTo(me, kServerEnterComplete, nullptr, 0);
     if (me.record.status == UserPlaying) {
         SendIdAll(kServerUserBack, me.record.id, &me);
-        SendState(&me, kStateOnReturn);
+        // The others may have moved on without it (a placement, a shot that
+        // the returning shooter never judged): every view starts again from
+        // the table's state. A shot still waiting for its judgement is the
+        // exception: its judgement brings every view that has it up to date,
+        // and its shooter's view must not run it a second time.
+        SendState(m_table.ShotPending() ? &me : nullptr, kStateOnReturn);
         m_out.Log(conn, "back: " + Describe(me.record));
     } else {
         SendAll(kServerUserEnter, &me.record, sizeof me.record, &me);
+        // A looker-on who comes during a game sees the table as it stands.
+        if (m_gameRunning) SendState(&me, kStateOnReturn);
         m_out.Log(conn, "joined: " + Describe(me.record));
     }
     if (m_options.noise) SendNoise(conn);
@@ -477,8 +484,11 @@ void CGameRoom::OnPlayerMessage(Member& m, unsigned char type, const std::string
     case GM_VIEW_PRESET:
         if (shooter && length == (type == GM_AIM ? (int)sizeof(AimUpdate)
                                   : type == GM_PLACEMENT ? (int)sizeof(CueBallPlacement)
-                                                         : kViewPresetSize))
+                                                         : kViewPresetSize)) {
             SendGameData(nullptr, (unsigned char)seat, type, data.data(), length, &m);
+            CueBallPlacement placement;
+            if (type == GM_PLACEMENT && ReadPayload(data.data(), length, &placement)) m_table.OnPlacement(placement);
+        }
         break;
     case GM_SHOT: {
         ShotCommand shot;

@@ -77,9 +77,23 @@ void CServerTable::Start(DWORD seed) {
 
 void CServerTable::OnShot(const ShotCommand& shot) {
     ++m_state.strokes;
+    m_state.state = GS_SHOT_DONE;
     m_state.power = shot.power;
     m_state.vx = shot.vx;
     m_state.vy = shot.vy;
+}
+
+bool CServerTable::OnPlacement(const CueBallPlacement& placement) {
+    if (m_state.state != GS_BALL_IN_HAND || placement.final != 1 || placement.valid != 1) return false;
+    float x = (float)placement.x, y = (float)placement.y;
+    if (!(std::fabs(x) <= kTableLimitX && std::fabs(y) <= kTableLimitY)) return false;
+    BallState& cue = m_table.m_balls[0];
+    cue.onTable = 1;
+    cue.x = x;
+    cue.y = y;
+    TakeBalls();
+    m_state.state = GS_AIMING;
+    return true;
 }
 
 bool CServerTable::JudgeShot(const void* data, int length) {

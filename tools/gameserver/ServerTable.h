@@ -22,8 +22,14 @@ public:
     int Shooter() const { return m_state.shooter; }
     bool IsOver() const { return m_state.state == GS_GAME_OVER; }
 
-    // The shooter's shot left: one stroke more.
+    // The shooter's shot left: one stroke more. Until it is judged the table
+    // waits in GS_SHOT_DONE with the shot, which the shooter's view runs
+    // again when it gets this state.
     void OnShot(const ShotCommand& shot);
+    bool ShotPending() const { return m_state.state == GS_SHOT_DONE; }
+    // The shooter's cue ball placement: a final, valid one on the cloth ends
+    // the ball in hand there. False when it changes nothing.
+    bool OnPlacement(const CueBallPlacement& placement);
     // Judges the shooter's account of a finished shot (a ShotReplayRecord).
     // False, and nothing changed, when it is malformed.
     bool JudgeShot(const void* data, int length);
