@@ -1,7 +1,6 @@
 #include "RightView.h"
 
 #include "AxHost.h"
-#include "Gbk.h"
 #include "GameApp.h"
 #include "GameKindLib.h"
 #include "GameView.h"
@@ -429,10 +428,7 @@ void CRightView::DeleteTarget(int index) { m_targetCombo.DeleteString(index); }
 
 void CRightView::ClearTargets() { m_targetCombo.ResetContent(); }
 
-void CRightView::GetChatInput(char* out, int size) {
-    if (!out || size <= 0) return;
-    gbk::CopyBounded(out, static_cast<size_t>(size), m_chatInput.Text().c_str());
-}
+std::string CRightView::ChatInput() { return m_chatInput.Text(); }
 
 void CRightView::SetChatInput(const char* text) { m_chatInput.SetWindowText(text ? text : ""); }
 

@@ -90,7 +90,7 @@ private:
     void SelectTarget(int index) override;
     void DeleteTarget(int index) override;
     void ClearTargets() override;
-    void GetChatInput(char* out, int size) override;
+    std::string ChatInput() override;
     void SetChatInput(const char* text) override;
     void FocusChatInput() override;
     void ShowMessageBox(const char* text) override;

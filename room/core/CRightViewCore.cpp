@@ -2,6 +2,7 @@
 
 #include "CChatClientCore.h"
 #include "ClientCommands.h"
+#include "Gbk.h"
 #include "IGameKindInfoHelper.h"
 #include "RoomCommands.h"
 #include "RoomTexts.h"
@@ -612,11 +613,12 @@ int CRightViewCore::BuildChatPacket(bool forChatInput, WORD target, char* buffer
         m_pEffects->SetChatInput("");
         return 1;
     }
-    char input[kChatPacketBufferSize];
-    m_pEffects->GetChatInput(input, sizeof input);
-    input[sizeof input - 1] = '\0';
-    std::string text = TrimmedChatText(input);
+    std::string text = TrimmedChatText(m_pEffects->ChatInput().c_str());
     if (text.empty()) return 1;
+    // What a line cannot carry is not lost: it waits in the input.
+    size_t fits = gbk::CutLength(text.data(), text.size(), static_cast<size_t>(kMaxChatText));
+    std::string rest = text.substr(fits);
+    text.resize(fits);
 
     switch (m_flood.Check(text, m_pEffects->TickCount())) {
     case kChatLineTooSoon: m_pEffects->ShowMessageBox(roomtext::kTooSoon); return 0;
@@ -629,8 +631,8 @@ int CRightViewCore::BuildChatPacket(bool forChatInput, WORD target, char* buffer
         // A failed conversion shows nothing and sends nothing: the line stays in the input.
         if (!m_pChat || !m_pChat->GetEmotion(m_myUserName, text.c_str(), converted)) return 0;
         if (m_pChat->IsLocalMessage()) {
-            m_pChat->ShowText(converted, kChatTextSize, 0);
-            m_pEffects->SetChatInput("");
+            // A line that could not be shown stays where it was typed.
+            if (m_pChat->ShowText(converted, kChatTextSize, 0)) m_pEffects->SetChatInput(rest.c_str());
             return 1;
         }
     }
@@ -638,6 +640,7 @@ int CRightViewCore::BuildChatPacket(bool forChatInput, WORD target, char* buffer
     if (!BuildChat(&command, target, m_chatColour, text.data(), static_cast<int>(text.size()))) return 0;
     std::memcpy(buffer, command.data, static_cast<size_t>(command.length));
     *outLength = command.length;
+    m_chatLeftOver = rest;
     return 1;
 }
 
@@ -645,7 +648,7 @@ void CRightViewCore::SendChatFromInput(bool forChatInput) {
     char packet[kChatPacketBufferSize];
     int length = 0;
     if (!BuildChatPacket(forChatInput, m_talkTarget, packet, &length) || length <= 0 || !Connected()) return;
-    if (m_pLink->SendCmd(kClientChat, packet, length) == CSafeLink::kOk) m_pEffects->SetChatInput("");
+    if (m_pLink->SendCmd(kClientChat, packet, length) == CSafeLink::kOk) m_pEffects->SetChatInput(m_chatLeftOver.c_str());
 }
 
 bool CRightViewCore::KeyGoesToChatInput(UINT key, bool ctrl) {

@@ -123,8 +123,10 @@ public:
     // (kChatPacketBufferSize bytes). forChatInput: the key or button belongs
     // to the chat input. 1 with *outLength 0 when there is nothing to send
     // (the reason, if any, shown); 0 when the line was refused (the input
-    // keeps it). The input is emptied only when something was shown; a line
-    // to send stays in it until SendChatFromInput has sent it.
+    // keeps it). The line is the input's first kMaxChatText bytes, cut on a
+    // character boundary; the rest stays in the input for the next send.
+    // The input gives up a line only when it was shown; a line to send stays
+    // in it until SendChatFromInput has sent it.
     int BuildChatPacket(bool forChatInput, WORD target, char* buffer, int* outLength);
     // Enter in the chat input, the send button, a phrase: build and send.
     void SendChatFromInput(bool forChatInput);
@@ -179,6 +181,7 @@ private:
     int m_statsMode = 0;
     COLORREF m_chatColour = 0;
     CChatFloodControl m_flood;
+    std::string m_chatLeftOver;   // what the line being sent leaves in the input
     IGameKindInfoHelper* m_pGameKind = nullptr;
     int m_showUserInOut = 1;
 

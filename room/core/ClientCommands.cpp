@@ -46,8 +46,8 @@ bool BuildChat(ClientCommand* out, WORD target, COLORREF colour, const char* tex
     out->data[2] = static_cast<char>(GetRValue(colour));
     out->data[3] = static_cast<char>(GetGValue(colour));
     out->data[4] = static_cast<char>(GetBValue(colour));
-    if (n) std::memcpy(out->data + 5, text, n);
-    out->length = 5 + static_cast<int>(n);
+    if (n) std::memcpy(out->data + kChatHeaderSize, text, n);
+    out->length = kChatHeaderSize + static_cast<int>(n);
     return true;
 }
 

@@ -10,7 +10,10 @@
 
 class CSafeLink;
 
-const int kMaxChatText = kSafeLinkMaxPayload - 5;     // after target and colour
+const int kChatHeaderSize = 5;                         // u16 target, 3 colour bytes
+const int kChatRelayHeaderSize = 2;                    // the sender's u16 id that the relay (15) puts in front
+// The longest text that a relay of the line still carries back: 4087 bytes.
+const int kMaxChatText = kSafeLinkMaxPayload - kChatRelayHeaderSize - kChatHeaderSize;
 const int kMaxGameDataLength = 1023;                  // data after the type byte
 const int kLookOnPermissionMsgSize = 6;               // 0xC2, allow, s32 count
 const int kMaxLookOnIds = (kSafeLinkMaxPayload - 2 - kLookOnPermissionMsgSize) / 2;

@@ -10,6 +10,8 @@
 #include "UserRecords.h"
 #include "WinTypes.h"
 
+#include <string>
+
 class IRightViewEffects {
 public:
     // Both the side panel's and the game view's windows still exist.
@@ -44,9 +46,8 @@ public:
     virtual void DeleteTarget(int index) = 0;
     virtual void ClearTargets() = 0;
 
-    // The chat input control: its text (NUL-terminated, at most size - 1
-    // bytes cut on a character boundary), replacing it, and the focus.
-    virtual void GetChatInput(char* out, int size) = 0;
+    // The chat input control: its whole text, replacing it, and the focus.
+    virtual std::string ChatInput() = 0;
     virtual void SetChatInput(const char* text) = 0;
     virtual void FocusChatInput() = 0;
     // A modal box with OK, captioned with the program's title.

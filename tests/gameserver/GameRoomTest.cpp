@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -611,6 +612,77 @@ TEST_F(GameRoomTest, TestControlsKickAndTellEveryone) {
     EXPECT_EQ(b->Payloads(kServerSeatRefused), std::vector<std::string>{U16(kNoUser) + "\x02"});
     EXPECT_EQ(c->Payloads(kServerUserLeave), std::vector<std::string>{U16(b->Id())});
     EXPECT_EQ("unknown control: dance", room.room.Control("dance"));
+}
+
+namespace {
+
+// What a chat sender is told when its line goes nowhere (GBK).
+const char kTooLongLine[] = "\xCF\xFB\xCF\xA2\xCC\xAB\xB3\xA4\xA3\xAC\xC3\xBB\xD3\xD0\xCB\xCD\xB3\xF6";  // 消息太长，没有送出
+const char kTargetDropped[] =  // 已经断线，消息没有送到 after the name
+    "\xD2\xD1\xBE\xAD\xB6\xCF\xCF\xDF\xA3\xAC\xCF\xFB\xCF\xA2\xC3\xBB\xD3\xD0\xCB\xCD\xB5\xBD";
+const char kTargetGone[] =  // 对方已经离开，消息没有送到
+    "\xB6\xD4\xB7\xBD\xD2\xD1\xBE\xAD\xC0\xEB\xBF\xAA\xA3\xAC\xCF\xFB\xCF\xA2\xC3\xBB\xD3\xD0\xCB\xCD\xB5\xBD";
+
+}  // namespace
+
+// The longest line a client sends (4087 bytes) is relayed whole; what would
+// pass the relay's payload, or has no one to go to, is told to its sender
+// alone as a system line.
+TEST_F(GameRoomTest, ALineThatGoesNowhereIsToldToItsSender) {
+    a = &room.Join(nullptr, "alice");
+    b = &room.Join(nullptr, "bob");
+    c = &room.Join(nullptr, "carol");
+    ASSERT_TRUE(a->Send(Start()));
+    ASSERT_TRUE(b->Send(Start()));
+    room.Flush();
+    for (RoomClient* x : {a, b, c}) x->Forget();
+
+    std::string longest(4087, 'x');
+    ASSERT_TRUE(a->Send(Chat(kNoUser, longest)));
+    room.Flush();
+    for (RoomClient* x : {a, b, c}) {
+        ASSERT_EQ(x->Payloads(kServerChat).size(), 1u);
+        EXPECT_EQ(x->Payloads(kServerChat)[0], U16(a->Id()) + U16(kNoUser) + "\x10\x20\x30" + longest);
+        EXPECT_EQ(x->Payloads(kServerChat)[0].size(), (size_t)kSafeLinkMaxPayload);
+        x->Forget();
+    }
+
+    // One byte more, from a client that does not cut its lines.
+    ClientCommand tooLong;
+    tooLong.command = kClientChat;
+    std::string body = U16(kNoUser) + "\x10\x20\x30" + std::string(4088, 'y');
+    tooLong.length = (int)body.size();
+    std::memcpy(tooLong.data, body.data(), body.size());
+    ASSERT_TRUE(a->Send(tooLong));
+    room.Flush();
+    EXPECT_EQ(a->Payloads(kServerSystemText), std::vector<std::string>{kTooLongLine});
+    for (RoomClient* x : {a, b, c}) {
+        EXPECT_TRUE(x->Payloads(kServerChat).empty());
+        x->Forget();
+    }
+
+    // bob went offline during the game: the line to him tells alice so.
+    room.Drop(*b);
+    ASSERT_TRUE(a->Send(Chat(b->Id(), "are you there?")));
+    room.Flush();
+    EXPECT_EQ(a->Payloads(kServerSystemText), std::vector<std::string>{std::string("bob") + kTargetDropped});
+    EXPECT_TRUE(a->Payloads(kServerChat).empty());
+    EXPECT_TRUE(c->Payloads(kServerSystemText).empty());
+    // Her side panel shows it as a notice.
+    std::vector<std::string> calls = a->effects.TakeCalls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), std::string("text bob") + kTargetDropped), calls.end());
+
+    // carol has left the room since alice chose her.
+    WORD carol = c->Id();
+    ClientCommand lobby;
+    ASSERT_TRUE(BuildLobbyRequest(&lobby));
+    ASSERT_TRUE(c->Send(lobby));
+    room.Flush();
+    a->Forget();
+    ASSERT_TRUE(a->Send(Chat(carol, "bye")));
+    room.Flush();
+    EXPECT_EQ(a->Payloads(kServerSystemText), std::vector<std::string>{kTargetGone});
+    EXPECT_TRUE(a->Payloads(kServerChat).empty());
 }
 
 // Never 0x83 (which starts a game and makes seated players answer) but 0x82,

@@ -66,18 +66,25 @@ TEST(ClientCommands, ArgumentsThatDoNotFitAreRefused) {
     EXPECT_FALSE(BuildStartRequest(nullptr));
 }
 
+// The text stops at 4087 bytes, so that the server's relay (2 more bytes in
+// front) still fits the 4094-byte payload; the cut keeps whole characters.
 TEST(ClientCommands, LongChatIsCutOnACharacterBoundary) {
-    ClientCommand c;
-    std::string text(kMaxChatText - 1, 'a');
-    text += "\xC4\xE3";  // a double-byte character across the bound
-    text += "tail";
-    ASSERT_TRUE(BuildChat(&c, 1, 0, text.data(), int(text.size())));
-    EXPECT_EQ(5 + kMaxChatText - 1, c.length);
-    EXPECT_EQ(std::string(kMaxChatText - 1, 'a'), std::string(c.data + 5, c.data + c.length));
-
-    text = std::string(kMaxChatText, 'b') + "more";
-    ASSERT_TRUE(BuildChat(&c, 1, 0, text.data(), int(text.size())));
-    EXPECT_EQ(kSafeLinkMaxPayload, c.length);
+    struct Case {
+        std::string text;
+        size_t kept;
+    } cases[] = {
+        {std::string(4087, 'a'), 4087},
+        {std::string(4088, 'b'), 4087},
+        {std::string(4085, 'c') + "\xC4\xE3", 4087},
+        {std::string(4086, 'd') + "\xC4\xE3" + "tail", 4086},  // a double-byte character across the bound
+    };
+    for (const Case& k : cases) {
+        ClientCommand c;
+        ASSERT_TRUE(BuildChat(&c, 1, 0, k.text.data(), int(k.text.size())));
+        EXPECT_EQ(5 + int(k.kept), c.length);
+        EXPECT_EQ(k.text.substr(0, k.kept), std::string(c.data + 5, c.data + c.length));
+        EXPECT_LE(2 + c.length, kSafeLinkMaxPayload);
+    }
 }
 
 TEST(ClientCommands, SentThroughTheLinkUnchanged) {

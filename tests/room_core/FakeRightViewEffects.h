@@ -88,9 +88,7 @@ public:
         if (index <= 0 || index >= static_cast<int>(targets.size())) return kNoUser;
         return targets[static_cast<size_t>(index)].id;
     }
-    void GetChatInput(char* out, int size) override {
-        std::snprintf(out, static_cast<size_t>(size), "%s", input.c_str());
-    }
+    std::string ChatInput() override { return input; }
     void SetChatInput(const char* text) override { input = text; }
     void FocusChatInput() override { ++focusCount; }
     void ShowMessageBox(const char* text) override { calls.push_back(std::string("box ") + text); }

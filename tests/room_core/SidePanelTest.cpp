@@ -316,6 +316,13 @@ TEST_F(Panel, TheInputKeepsWhatWasNeitherSentNorShown) {
         EXPECT_EQ(s.calls, fx.TakeCalls()) << s.input;
         EXPECT_EQ(s.inputAfter, fx.input) << s.input;
     }
+    // A local line too long to show stays in the input.
+    fx.now += 1100;
+    std::string longLocal = "/local " + std::string(1100, 'x');
+    fx.input = longLocal;
+    core.SendChatFromInput(true);
+    EXPECT_EQ("", SentBytes());
+    EXPECT_EQ(longLocal, fx.input);
     // A send the link refuses keeps the line too.
     fx.now += 2000;
     net.sendResult = 9;
@@ -331,19 +338,45 @@ TEST_F(Panel, TheInputKeepsWhatWasNeitherSentNorShown) {
     EXPECT_EQ("", fx.input);
 }
 
-TEST_F(Panel, LongLinesAreCutToFitThePacket) {
+// A line is at most what the server's relay (its sender id, the 5 header
+// bytes, the text) carries within a 4094-byte payload: 4087 bytes of whole
+// characters. Nothing typed is lost: the rest waits in the input.
+TEST_F(Panel, ALineTakesWhatTheRelayCarriesAndTheRestWaitsInTheInput) {
     Join();
     fx.now = 100000;
-    std::string text;
-    while (text.size() < 5000) text += "\xC4\xE3";
-    fx.input = text;
-    char buffer[kChatPacketBufferSize];
-    int length = 0;
-    ASSERT_EQ(1, core.BuildChatPacket(true, kNoUser, buffer, &length));
-    // 5 header bytes and whole characters within the frame's payload limit.
-    EXPECT_EQ(5 + 4088, length);
-    EXPECT_EQ(text.substr(0, 4088), std::string(buffer + 5, 4088));
-    EXPECT_LE(length, kSafeLinkMaxPayload);
+    const std::string zhong = "\xD6\xD0";  // one double-byte character
+    std::string chinese;
+    for (int i = 0; i < 2500; ++i) chinese += zhong;
+    std::string chinese2043;
+    for (int i = 0; i < 2043; ++i) chinese2043 += zhong;
+    struct Case {
+        const char* what;
+        std::string input, sent, left;
+    } cases[] = {
+        {"4087 ASCII bytes go whole", std::string(4087, 'a'), std::string(4087, 'a'), ""},
+        {"of 4088 ASCII bytes the last waits", std::string(4088, 'b'), std::string(4087, 'b'), "b"},
+        {"4087 bytes that end in a double-byte character", std::string(4085, 'c') + zhong,
+         std::string(4085, 'c') + zhong, ""},
+        {"a double-byte character across the cut waits whole", std::string(4086, 'd') + zhong,
+         std::string(4086, 'd'), zhong},
+        {"blanks around the line do not count", "  " + std::string(4087, 'e') + " \t", std::string(4087, 'e'), ""},
+        {"5000 bytes of Chinese", chinese, chinese2043, chinese.substr(4086)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.now += 1500;
+        fx.input = c.input;
+        core.SendChatFromInput(true);
+        EXPECT_EQ("16:" + U16(kNoUser) + std::string(3, '\0') + c.sent + ";", SentBytes());
+        EXPECT_EQ(c.left, fx.input);
+        if (c.left.empty()) continue;
+        // The rest is the next line.
+        fx.now += 1500;
+        core.SendChatFromInput(true);
+        EXPECT_EQ("16:" + U16(kNoUser) + std::string(3, '\0') + c.left + ";", SentBytes());
+        EXPECT_EQ("", fx.input);
+    }
+    EXPECT_EQ(Lines{}, fx.TakeCalls());
 }
 
 TEST_F(Panel, KeysThatGoToTheChatInput) {

@@ -1,5 +1,6 @@
 #include "GameRoom.h"
 
+#include "ClientCommands.h"
 #include "Gbk.h"
 #include "RoomCommands.h"
 #include "SafeLinkFrame.h"
@@ -20,6 +21,14 @@ const unsigned char kStateOnReturn = 0x82;
 const unsigned char kGameStarts = 0x83;
 const unsigned char kGameResult = 0x88;
 const DWORD kScoreForWin = 10;
+
+// What a chat sender is told when its line goes nowhere (GBK):
+// "%s已经断线，消息没有送到", "对方已经离开，消息没有送到", "消息太长，没有送出".
+const char kChatTargetOffline[] =
+    "%s\xD2\xD1\xBE\xAD\xB6\xCF\xCF\xDF\xA3\xAC\xCF\xFB\xCF\xA2\xC3\xBB\xD3\xD0\xCB\xCD\xB5\xBD";
+const char kChatTargetGone[] =
+    "\xB6\xD4\xB7\xBD\xD2\xD1\xBE\xAD\xC0\xEB\xBF\xAA\xA3\xAC\xCF\xFB\xCF\xA2\xC3\xBB\xD3\xD0\xCB\xCD\xB5\xBD";
+const char kChatTooLong[] = "\xCF\xFB\xCF\xA2\xCC\xAB\xB3\xA4\xA3\xAC\xC3\xBB\xD3\xD0\xCB\xCD\xB3\xF6";
 
 void PutWord(std::string& s, WORD w) {
     s.push_back((char)LOBYTE(w));
@@ -362,7 +371,11 @@ void CGameRoom::FinishGame(int winner, bool byRules) {
 
 void CGameRoom::OnChat(Member& m, const std::string& p) {
     // u16 target, 3 colour bytes, text; relayed as 15 with the sender in front.
-    if (p.size() < 5 || p.size() + 2 > (size_t)kSafeLinkMaxPayload) return;
+    if (p.size() < (size_t)kChatHeaderSize) return;
+    if (p.size() > (size_t)(kChatHeaderSize + kMaxChatText)) {
+        TellSender(m, kChatTooLong);
+        return;
+    }
     WORD target = GetWord(p, 0);
     std::string line;
     PutWord(line, m.record.id);
@@ -372,9 +385,22 @@ void CGameRoom::OnChat(Member& m, const std::string& p) {
         return;
     }
     Member* to = FindById(target);
-    if (!to || to->conn < 0) return;
+    if (!to) {
+        TellSender(m, kChatTargetGone);
+        return;
+    }
+    if (to->conn < 0) {
+        char text[sizeof to->record.name + sizeof kChatTargetOffline];
+        std::snprintf(text, sizeof text, kChatTargetOffline, to->record.name);
+        TellSender(m, text);
+        return;
+    }
     SendTo(*to, kServerChat, line.data(), (int)line.size());
     if (to != &m) SendTo(m, kServerChat, line.data(), (int)line.size());
+}
+
+void CGameRoom::TellSender(const Member& m, const char* text) {
+    SendTo(m, kServerSystemText, text, (int)std::strlen(text));
 }
 
 void CGameRoom::OnNetworkCheck(Member& m, const std::string& p) {

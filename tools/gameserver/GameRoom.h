@@ -74,6 +74,8 @@ private:
 
     void OnReady(Member& m);
     void OnChat(Member& m, const std::string& p);
+    // A system line (27) to the sender of a chat line that went nowhere.
+    void TellSender(const Member& m, const char* text);
     void OnLookOnList(Member& m, const std::string& p);
     void OnGameData(Member& m, const std::string& p);
     void OnNetworkCheck(Member& m, const std::string& p);
