@@ -1,6 +1,7 @@
 # Sourced helpers that give one run a display and a Wine prefix of its own.
 #   xvfb_start [WxHxD]   starts Xvfb and exports DISPLAY;   xvfb_stop ends it.
-#   prefix_copy          copies the project's prefix (with its lobby) and
+#   prefix_copy          copies the current prefix (with its lobby; under
+#                        scripts/test-wine the tests' own) and
 #                        points BREVANT_WINEPREFIX at the copy; prefix_drop
 #                        ends its wineserver and removes it.
 # Wine processes of one prefix share one wineserver, whose desktop belongs to
