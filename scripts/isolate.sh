@@ -1,7 +1,6 @@
 # Sourced helpers that give one run a display and a Wine prefix of its own.
 #   xvfb_start [WxHxD]   starts Xvfb and exports DISPLAY;   xvfb_stop ends it.
-#   prefix_copy          copies the current prefix (with its lobby; under
-#                        scripts/test-wine the tests' own) and
+#   prefix_copy          copies the tests' Wine prefix (with its lobby) and
 #                        points BREVANT_WINEPREFIX at the copy; prefix_drop
 #                        ends its wineserver and removes it.
 # Wine processes of one prefix share one wineserver, whose desktop belongs to
@@ -26,7 +25,11 @@ xvfb_stop() {
   fi
 }
 prefix_copy() {
-  local src=${BREVANT_WINEPREFIX:-$WINEPREFIX}
+  # The prefix chosen for this run (the tests' own under scripts/test-wine),
+  # else the tests' one: never the one scripts/play runs the game in.
+  local src=${BREVANT_WINEPREFIX:-$BREVANT_TESTS_WINEPREFIX}
+  [ -f "$src/system.reg" ] ||
+    { echo "prefix_copy: no Wine prefix at $src (scripts/test-wine true makes the tests' one)" >&2; return 1; }
   PREFIX_TMP=$(mktemp -d "${TMPDIR:-/tmp}/brevant-prefix.XXXXXX")
   cp -a "$src" "$PREFIX_TMP/prefix"
   export BREVANT_WINEPREFIX=$PREFIX_TMP/prefix WINEPREFIX=$PREFIX_TMP/prefix
