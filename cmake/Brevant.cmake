@@ -98,22 +98,31 @@ endfunction()
 
 # A libFuzzer target: built in the fuzz tree and run by CTest for a bounded
 # time on its seed corpus (a copy, so the checked-in seeds stay as they are).
+# DICT names a dictionary of tokens for the mutations; MEMORY_MB lowers the
+# memory limits (whole process and any one allocation) below the default.
 set(BREVANT_FUZZ_SECONDS 20 CACHE STRING "seconds each fuzz target runs in a test")
 function(brevant_fuzz_target name)
   if(NOT BREVANT_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "CORPUS;DICT;MEMORY_MB" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   brevant_core_flags(${name})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
+  set(options "-rss_limit_mb=2048")
+  if(A_MEMORY_MB)
+    set(options "-rss_limit_mb=${A_MEMORY_MB} -malloc_limit_mb=${A_MEMORY_MB}")
+  endif()
+  if(A_DICT)
+    string(APPEND options " -dict='${A_DICT}'")
+  endif()
   add_test(NAME ${BREVANT_TEST_PREFIX}${name}
     COMMAND ${CMAKE_COMMAND} -E env UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
             ASAN_OPTIONS=detect_leaks=1
-            sh -c "mkdir -p '${work}' && exec \"$0\" -max_total_time=${BREVANT_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${work}' '${A_CORPUS}'"
+            sh -c "mkdir -p '${work}' && exec \"$0\" -max_total_time=${BREVANT_FUZZ_SECONDS} -timeout=10 ${options} -print_final_stats=1 '${work}' '${A_CORPUS}'"
             $<TARGET_FILE:${name}>)
   set_tests_properties(${BREVANT_TEST_PREFIX}${name} PROPERTIES LABELS "${BREVANT_TEST_LABELS}"
     TIMEOUT 300)

@@ -5,6 +5,7 @@
 #include "ShotReplayRecord.h"
 #include "ShotResult.h"
 
+#include <cmath>
 #include <cstring>
 
 BallState::BallState()
@@ -85,6 +86,11 @@ bool ReadGameStateRecord(const void* data, int length, GameStateRecord* out) {
         return false;
     if (r.shot.pottedCount > kMaxPotted)
         return false;
+    // Every ball object is placed where its record says: an off-table ball at
+    // its off-table position, but never at a position that is no number.
+    for (const BallState& b : r.balls)
+        if (!std::isfinite(b.x) || !std::isfinite(b.y))
+            return false;
     std::memcpy(static_cast<void*>(out), &r, kGameStateRecordSize);
     return true;
 }

@@ -58,7 +58,8 @@ static_assert(sizeof(GameSnapshot) == kGameStateRecordSize, "GameSnapshot holds 
 
 // Reads a received game state. Refuses (false, *out untouched) a payload that
 // is not exactly 811 bytes, a state outside 0..5, a shooter other than 0 or 1,
-// a winner other than 0, 1 or 255, or more than 16 potted balls.
+// a winner other than 0, 1 or 255, more than 16 potted balls, or a ball whose
+// x or y is not finite.
 bool ReadGameStateRecord(const void* data, int length, GameStateRecord* out);
 
 // The status text of a message code (59153 + code in the string table), or

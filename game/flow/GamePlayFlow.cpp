@@ -8,6 +8,7 @@
 #include "IUserCollection.h"
 #include "ShotReplayRecord.h"
 
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -189,11 +190,12 @@ void CGamePlay::StartShot(float vx, float vy) {
     m_shotResult.BeginShot();
     SimulateShot(vx, vy);
     m_shotStartTick = g_tickNow;
-    m_replayStroke = m_strokeCount + 1;
+    // Wider than the server's count, which may be any int.
+    m_replayStroke = static_cast<int64_t>(m_strokeCount) + 1;
     m_firstFrameShown = false;
     char line[112];
-    std::snprintf(line, sizeof line, "CGameView::StartShot() : stroke %d at %u, simulated in %u ms\n", m_replayStroke,
-                  static_cast<unsigned>(begun), static_cast<unsigned>(m_pHost->TickCount() - begun));
+    std::snprintf(line, sizeof line, "CGameView::StartShot() : stroke %" PRId64 " at %u, simulated in %u ms\n",
+                  m_replayStroke, static_cast<unsigned>(begun), static_cast<unsigned>(m_pHost->TickCount() - begun));
     m_pHost->Trace(line);
 }
 
@@ -237,8 +239,8 @@ void CGamePlay::ReplayShot() {
     if (!m_firstFrameShown) {
         m_firstFrameShown = true;
         char line[96];
-        std::snprintf(line, sizeof line, "CGameView::ReplayShot() : stroke %d first frame at %u\n", m_replayStroke,
-                      static_cast<unsigned>(m_pHost->TickCount()));
+        std::snprintf(line, sizeof line, "CGameView::ReplayShot() : stroke %" PRId64 " first frame at %u\n",
+                      m_replayStroke, static_cast<unsigned>(m_pHost->TickCount()));
         m_pHost->Trace(line);
     }
     for (int i = 0; i < kBallCount; ++i) {
@@ -276,7 +278,7 @@ void CGamePlay::ReplayShot() {
         m_balls[i].y = balls[i].GetRenderY();
     }
     char line[96];
-    std::snprintf(line, sizeof line, "CGameView::ReplayShot() : stroke %d balls %08X\n", m_replayStroke,
+    std::snprintf(line, sizeof line, "CGameView::ReplayShot() : stroke %" PRId64 " balls %08X\n", m_replayStroke,
                   static_cast<unsigned>(HashBallPositions(m_balls)));
     m_pHost->Trace(line);
     if (LocalUserShoots()) {

@@ -104,7 +104,7 @@ HRESULT CGamePlay::OnSiteReset() { return E_NOTIMPL; }
 HRESULT CGamePlay::OnGameState(const GameStateRecord* record) {
     GameStateRecord r;
     // The same checks as for a received payload: states 0..5, shooter 0 or 1,
-    // winner 0, 1 or 255, at most 16 potted balls.
+    // winner 0, 1 or 255, at most 16 potted balls, finite ball positions.
     if (record == nullptr || !ReadGameStateRecord(record, kGameStateRecordSize, &r))
         return E_INVALIDARG;
     m_snapshotQueue.Clear();

@@ -229,10 +229,10 @@ int CGameSite::AllowLookOn(WORD id, int allow) {
 }
 
 bool CGameSite::ReadState(const char* payload, int length, GameStateRecord* out) const {
-    // The record comes first; whatever follows it is not ours to read.
+    // The record comes first; whatever follows it is not ours to read. A
+    // record the game would refuse changes nothing at the table either.
     if (length < kGameStateRecordSize) return false;
-    std::memcpy(static_cast<void*>(out), payload, sizeof *out);
-    return true;
+    return ReadGameStateRecord(payload, kGameStateRecordSize, out);
 }
 
 void CGameSite::ApplyState(const GameStateRecord& record) {

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -63,6 +65,16 @@ TEST(GameStateRecordRead, TableOfPayloads) {
         {"255 potted", 811, [](GameStateRecord& r) { r.shot.pottedCount = 255; }, false},
         // The message code is not a reason to refuse: unknown codes just show nothing.
         {"message 99", 811, [](GameStateRecord& r) { r.message = 99; }, true},
+        // Positions are taken as they come, off the table too, but must be numbers.
+        {"ball off the table", 811, [](GameStateRecord& r) { r.balls[9].x = 3000.0f * 3.75f; }, true},
+        {"ball far away", 811, [](GameStateRecord& r) { r.balls[0].y = -FLT_MAX; }, true},
+        {"x NaN", 811, [](GameStateRecord& r) { r.balls[15].x = std::numeric_limits<float>::quiet_NaN(); }, false},
+        {"y NaN", 811, [](GameStateRecord& r) { r.balls[0].y = -std::numeric_limits<float>::quiet_NaN(); }, false},
+        {"x infinite", 811, [](GameStateRecord& r) { r.balls[7].x = std::numeric_limits<float>::infinity(); }, false},
+        {"y -infinite", 811, [](GameStateRecord& r) { r.balls[8].y = -std::numeric_limits<float>::infinity(); }, false},
+        // Fields the view does not read are no reason to refuse.
+        {"start NaN", 811, [](GameStateRecord& r) { r.balls[2].startX = std::numeric_limits<float>::quiet_NaN(); },
+         true},
     };
     for (const Case& c : cases) {
         GameStateRecord r = ValidRecord();

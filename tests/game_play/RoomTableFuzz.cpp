@@ -6,7 +6,10 @@
 // messages; bit 3 reports the connection closed; bits 4-5 pick one local
 // action (start button, closing the window, a user-menu command) and bit 6
 // answers its boxes Yes. Nothing may crash, and the side panel, the site and
-// the play must stay consistent.
+// the play must stay consistent; no ball may be placed at a position that is
+// no number. Its dictionary and seeds bring floats that are no numbers and
+// counts at the ends of their range into the records (UBSan watches the
+// arithmetic on them).
 #include "CRightViewCore.h"
 #include "CSeatUser.h"
 #include "FakeLinkTransport.h"
@@ -17,6 +20,7 @@
 #include "RoomTexts.h"
 #include "SafeLink.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -140,6 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(play.m_placementQueue.GetCount() <= 1);
             Check(play.m_snapshotQueue.GetCount() <= 1);
             Check(play.m_shotResult.pottedCount <= kMaxPotted);
+            // Whatever positions came, every ball is somewhere and rolls by real angles.
+            for (int b = 0; b < kBallCount; ++b) {
+                Check(std::isfinite(balls[b].GetX()) && std::isfinite(balls[b].GetY()));
+                Check(std::isfinite(play.m_balls[b].x) && std::isfinite(play.m_balls[b].y));
+                for (float m : balls[b].m_rotation) Check(std::isfinite(m));
+            }
             int status = play.m_site.TableStatus();
             Check(status == 0 || status == 1 || status == 9);
             fx.calls.clear();

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -345,6 +348,22 @@ TEST_F(Site, GameStatesNeedTheWholeRecord) {
     EXPECT_EQ(1, Data(FromServer(kTableStateJudged, StateBytes(GS_BALL_IN_HAND, kGameStateRecordSize + 40))));
     ASSERT_EQ(1u, game.states.size());
     EXPECT_EQ(GS_BALL_IN_HAND, game.states[0].state);
+}
+
+TEST_F(Site, ARecordTheGameRefusesChangesNothingAtTheTable) {
+    Table();
+    std::string nanBall = StateBytes(GS_AIMING);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(&nanBall[offsetof(GameStateRecord, balls) + 5 * sizeof(BallState) + offsetof(BallState, y)], &nan,
+                sizeof nan);
+    for (const std::string& record : {nanBall, StateBytes(6)}) {
+        for (unsigned char type : {kTableStateJudged, kTableStateResent, kTableGameStarts})
+            EXPECT_EQ(0, Data(FromServer(type, record))) << int(type);
+    }
+    EXPECT_TRUE(game.Take().empty());
+    EXPECT_TRUE(Sent().empty()) << "no start answer";
+    EXPECT_EQ(kTableIdle, site->TableStatus());
+    EXPECT_EQ(SeatSeated, State(kMe));
 }
 
 TEST_F(Site, GameDataByType) {
