@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -335,8 +336,11 @@ TEST_F(GameRoomTest, MalformedOrOutOfTurnShotResultsAreDropped) {
     nan.balls[4].x = std::nanf("");
     ShotReplayRecord offTable = good;
     offTable.balls[4].y = 200.0f;
+    ShotReplayRecord pottedNowhere = good;
+    pottedNowhere.balls[5].onTable = 0;
+    pottedNowhere.balls[5].x = std::numeric_limits<float>::infinity();
     for (RoomClient* x : {a, b, c}) x->Forget();
-    for (const ShotReplayRecord* r : {&tooMany, &badBall, &nan, &offTable})
+    for (const ShotReplayRecord* r : {&tooMany, &badBall, &nan, &offTable, &pottedNowhere})
         ASSERT_TRUE(a->Send(Game(GM_SHOT_RESULT, std::string((const char*)r, sizeof *r))));
     ASSERT_TRUE(a->Send(Game(GM_SHOT_RESULT, bytes.substr(0, bytes.size() - 1))));
     ASSERT_TRUE(b->Send(Game(GM_SHOT_RESULT, bytes)));  // not the shooter

@@ -35,6 +35,8 @@ bool ValidReplay(const ShotReplayRecord& r) {
     if (s.firstTouched != kNoBall && s.firstTouched >= kBallCount) return false;
     for (const BallState& b : r.balls) {
         if (b.onTable != 0 && b.onTable != 1) return false;
+        // A potted ball's position goes on to every view in the next state.
+        if (!std::isfinite(b.x) || !std::isfinite(b.y)) return false;
         if (b.onTable && !(std::fabs(b.x) <= kTableLimitX && std::fabs(b.y) <= kTableLimitY)) return false;
     }
     return true;
