@@ -15,6 +15,9 @@ CBall g_benchBalls[kBallCount];
 void SetUpBreak(CGamePlay& play) {
     play.EnterHotSeatMode();
     play.SetUpTable();
+    // The release comes inside a view of this size.
+    play.m_clientWidth = 600;
+    play.m_clientHeight = 400;
     for (int i = 0; i < kBallCount; ++i)
         g_benchBalls[i].Init(i, 7, 1);
     ReadyToBreak(play);

@@ -178,13 +178,19 @@ void CGameView::ScreenToTable(int x, int y, int, double* px, double* py, double*
 
 void CGameView::OnMouseMove(UINT flags, CPoint point) {
     TableHit hit{0.0, 0.0, 0.0};
-    if (g_hdc) ScreenToTable(point.x, point.y, 0, &hit.x, &hit.y, &hit.z);
-    else hit.x = 1e9;   // nothing drawn: nothing under the mouse
+    // Nothing drawn, or a point off the view (while a charge holds the mouse):
+    // nothing under the mouse.
+    if (g_hdc && InClientArea(point.x, point.y)) ScreenToTable(point.x, point.y, 0, &hit.x, &hit.y, &hit.z);
+    else hit.x = 1e9;
     if (OnMouseMoveAt(point.x, point.y, hit)) CFormView::OnMouseMove(flags, point);
 }
 
 void CGameView::OnLButtonDown(UINT flags, CPoint point) {
-    if (OnLButtonDownAt(point.x, point.y)) CFormView::OnLButtonDown(flags, point);
+    bool framework = OnLButtonDownAt(point.x, point.y);
+    // A charge holds the mouse, so that its release reaches the view wherever
+    // the button is let go.
+    if (m_charging && ::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
+    if (framework) CFormView::OnLButtonDown(flags, point);
 }
 
 void CGameView::OnLButtonUp(UINT flags, CPoint point) {
@@ -216,6 +222,15 @@ LRESULT CGameView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // release one of them took is not also a shot or a placement.
     // A view takes the keyboard when clicked, so the camera keys reach it.
     if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && ::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    if (message == WM_LBUTTONUP) {
+        // Every release ends a charge, also one a button takes (before its
+        // command and any box it opens); the shot is the table's to decide.
+        EndCharge();
+        if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    } else if (message == WM_CAPTURECHANGED) {
+        // The mouse was taken away (a box, another program): no release will come.
+        EndCharge();
+    }
     int taken = g_scene.HandleMouse(message, wParam, lParam);
     if (taken && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)) return 0;
     if (message == WM_COMMAND) {

@@ -104,6 +104,11 @@ public:
     bool OnMouseMoveAt(int x, int y, const TableHit& p);
     bool OnLButtonDownAt(int x, int y);
     bool OnLButtonUpAt(int x, int y);
+    // A left release that the table does not get (a button took it, or it
+    // never reached the view): no shot, the power stays for the next press.
+    void EndCharge();
+    // Window point (x, y) lies in the view's client area.
+    bool InClientArea(int x, int y) const;
     bool OnRButtonDownAt();
     void OnRButtonUpAt();
     void OnKeyDownMsg(UINT key);
@@ -178,7 +183,7 @@ private:
     IPlayHost* m_pHost;
     // The stroke being replayed (online: the server's count after it), and
     // whether its first frame has been shown; both for the trace lines.
-    int m_replayStroke = 0;
+    int64_t m_replayStroke = 0;
     bool m_firstFrameShown = false;
     bool m_drawQuestionOpen;
     bool m_haveLastMouseX;

@@ -52,6 +52,10 @@ bool CameraTargetsPreset(int slot) {
 
 }  // namespace
 
+bool CGamePlay::InClientArea(int x, int y) const {
+    return x >= 0 && y >= 0 && x < m_clientWidth && y < m_clientHeight;
+}
+
 bool CGamePlay::OnCueTipControl(int x, int y) const {
     return IsWithinDistance(x, y, m_clientWidth - kCueTipRight, m_clientHeight - kCueTipBottom, kCueTipRadius) != 0;
 }
@@ -131,11 +135,15 @@ bool CGamePlay::OnLButtonDownAt(int x, int y) {
     return true;
 }
 
-bool CGamePlay::OnLButtonUpAt(int, int) {
+void CGamePlay::EndCharge() { m_charging = 0; }
+
+bool CGamePlay::OnLButtonUpAt(int x, int y) {
+    EndCharge();
     if (g_gameState != GS_AIMING && g_gameState != GS_BALL_IN_HAND)
         return false;
-    m_charging = 0;
-    if (!g_cursorOnTable)
+    // A release outside the view (it reaches the view while a charge holds
+    // the mouse) is a release off the table.
+    if (!g_cursorOnTable || !InClientArea(x, y))
         return false;
     if (IsOnline() && !LocalUserShoots())
         return false;

@@ -79,6 +79,69 @@ TEST_F(InputTest, ReleaseOffTheTableMakesNoShotAndKeepsThePower) {
     EXPECT_FLOAT_EQ(play.m_power, 7.5f) << "the next press goes on from the power reached";
 }
 
+// A release that a button takes, or that never reaches the table, ends the
+// charge as a release off the table does: no shot, the swing stops, the
+// power stays for the next press, and the other views see no pull-back.
+TEST_F(InputTest, AReleaseTheTableDoesNotGetEndsTheCharge) {
+    GoOnline(0, 0);
+    g_gameState = GS_AIMING;
+    MoveTo(20, 0);
+    ASSERT_TRUE(play.OnLButtonDownAt(100, 100));
+    for (int i = 0; i < 4; ++i)
+        play.UpdateGame();
+    ASSERT_FLOAT_EQ(play.m_power, 6.0f);
+    play.EndCharge();
+    site.sent.clear();
+    for (int i = 0; i < 62; ++i)
+        play.UpdateGame();
+    EXPECT_FLOAT_EQ(play.m_power, 6.0f) << "the swing stopped";
+    EXPECT_EQ(g_gameState, GS_AIMING);
+    std::vector<int> types = site.Types();
+    ASSERT_EQ(types, (std::vector<int>{GM_AIM, GM_AIM}));
+    for (const SentMessage& m : site.sent) {
+        EXPECT_EQ(m.As<AimUpdate>().pullX, 0.0f);
+        EXPECT_EQ(m.As<AimUpdate>().pullY, 0.0f);
+    }
+    // The aim follows the mouse again, and the next press goes on from the power reached.
+    MoveTo(-20, 10);
+    EXPECT_FLOAT_EQ(g_aimPoint.x, -20.0f);
+    play.OnLButtonDownAt(100, 100);
+    play.UpdateGame();
+    EXPECT_FLOAT_EQ(play.m_power, 7.5f);
+}
+
+TEST_F(InputTest, AReleaseOutsideTheViewMakesNoShot) {
+    // The 600 x 400 view: a charge holds the mouse, so its release may come from anywhere.
+    const struct {
+        int x, y;
+    } outside[] = {{-1, 100}, {600, 100}, {100, -1}, {100, 400}, {-3000, -3000}};
+    for (const auto& at : outside) {
+        MoveTo(20, 0);
+        play.OnLButtonDownAt(100, 100);
+        play.UpdateGame();
+        float power = play.m_power;
+        EXPECT_FALSE(play.OnLButtonUpAt(at.x, at.y));
+        EXPECT_EQ(g_gameState, GS_AIMING) << at.x << "," << at.y;
+        EXPECT_EQ(play.m_charging, 0);
+        EXPECT_FLOAT_EQ(play.m_power, power);
+    }
+    // Its last pixel still shoots.
+    MoveTo(20, 0);
+    play.OnLButtonDownAt(100, 100);
+    play.UpdateGame();
+    EXPECT_TRUE(play.OnLButtonUpAt(599, 399));
+    EXPECT_EQ(g_gameState, GS_SHOT_RUNNING);
+}
+
+TEST_F(InputTest, AReleaseEndsAChargeLeftFromAnotherState) {
+    // A give-up taken by its button in the middle of a charge ends the game first.
+    MoveTo(20, 0);
+    play.OnLButtonDownAt(100, 100);
+    g_gameState = GS_GAME_OVER;
+    EXPECT_FALSE(play.OnLButtonUpAt(100, 100));
+    EXPECT_EQ(play.m_charging, 0);
+}
+
 TEST_F(InputTest, ReleaseShootsTowardsTheAimPoint) {
     MoveTo(30, 40);
     play.m_power = 10.0f;

@@ -4,6 +4,8 @@
 //   online_probe view X Y             the game view's client area: "view <x> <y> <w> <h>"
 //   online_probe rect X Y ID          control ID of the side panel: "rect <x> <y> <w> <h>"
 //   online_probe text X Y ID          the control's text (in the program's code page, GBK)
+//   online_probe box SECONDS X Y ID   waits for a message box of that program; prints "box <text>"
+//                                     (GBK) and clicks its button ID (BM_CLICK)
 #include <windows.h>
 
 #include <cstdio>
@@ -60,12 +62,53 @@ void PrintClient(const char* what, HWND w) {
     std::printf("%s %ld %ld %ld %ld\n", what, origin.x, origin.y, c.right, c.bottom);
 }
 
+struct BoxSearch {
+    POINT at;
+    HWND found;
+};
+
+// A message box: a visible dialog whose owner is a main window holding the point.
+BOOL CALLBACK FindBox(HWND wnd, LPARAM param) {
+    BoxSearch* s = reinterpret_cast<BoxSearch*>(param);
+    char cls[64] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    HWND owner = GetWindow(wnd, GW_OWNER);
+    if (std::strcmp(cls, "#32770") != 0 || !IsWindowVisible(wnd) || !owner) return TRUE;
+    GetClassNameA(owner, cls, sizeof cls);
+    RECT r;
+    GetWindowRect(owner, &r);
+    if (std::strcmp(cls, testing_support::kMainWindowClass) == 0 && PtInRect(&r, s->at)) {
+        s->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+int AnswerBox(int seconds, int x, int y, int id) {
+    BoxSearch s = {{x, y}, nullptr};
+    for (int i = 0; i < seconds * 10 && !s.found; ++i) {
+        EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
+        if (!s.found) Sleep(100);
+    }
+    if (!s.found) return std::printf("no box\n"), 1;
+    char text[512] = {};
+    GetDlgItemTextA(s.found, 0xFFFF, text, sizeof text);
+    std::printf("box %s\n", text);
+    HWND button = GetDlgItem(s.found, id);
+    if (!button) return std::printf("no button\n"), 1;
+    SendMessageA(button, BM_CLICK, 0, 0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 4 && !std::strcmp(argv[1], "count")) return Count(std::atoi(argv[2]), std::atoi(argv[3]));
+    if (argc >= 6 && !std::strcmp(argv[1], "box"))
+        return AnswerBox(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc < 4) {
-        std::fprintf(stderr, "usage: online_probe count SECONDS N | view X Y | rect X Y ID | text X Y ID\n");
+        std::fprintf(stderr,
+                     "usage: online_probe count SECONDS N | view X Y | rect X Y ID | text X Y ID | box SECONDS X Y ID\n");
         return 2;
     }
     HWND main = MainAt(std::atoi(argv[2]), std::atoi(argv[3]));

@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
     CGamePlay play(&host, balls);
     play.EnterHotSeatMode();
     play.SetUpTable();
+    // The release comes inside a view of this size.
+    play.m_clientWidth = 600;
+    play.m_clientHeight = 400;
     for (int i = 0; i < kBallCount; ++i)
         balls[i].Init(i, 7, 1);
 
