@@ -1,6 +1,7 @@
 #include "CColorDialog.h"
 
 #include "CWinApp.h"
+#include "ModalLoop.h"
 
 #include <commdlg.h>
 
@@ -23,7 +24,7 @@ INT_PTR CColorDialog::DoModal() {
     cc.rgbResult = m_colour;
     cc.lpCustColors = g_customColours;
     cc.Flags = m_flags;
-    if (!::ChooseColorA(&cc)) return IDCANCEL;
+    if (!AfxChooseColor(&cc)) return IDCANCEL;
     m_colour = cc.rgbResult;
     return IDOK;
 }

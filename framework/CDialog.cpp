@@ -1,6 +1,7 @@
 #include "CDialog.h"
 
 #include "CWinApp.h"
+#include "ModalLoop.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -31,6 +32,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND wnd, UINT message, WPARAM wParam, LPAR
 
 INT_PTR CDialog::DoModal() {
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    CModalLoop loop;
     BeginCreate(this);
     INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId),
                                        parent ? parent->m_hWnd : nullptr, &CDialog::DialogProc, 0);

@@ -1,5 +1,6 @@
 #include "CDialogImpl.h"
 
+#include "ModalLoop.h"
 #include "Module.h"
 
 // Messages reach the object through its window procedure before the dialog
@@ -11,6 +12,7 @@ INT_PTR CALLBACK CDialogImpl::DialogProc(HWND, UINT message, WPARAM, LPARAM) {
 INT_PTR CDialogImpl::DoModal(HWND owner, LPARAM init) {
     if (m_hWnd) return -1;
     m_bModal = true;
+    CModalLoop loop;
     BeginCreate(this);
     INT_PTR result = ::DialogBoxParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_templateId), owner,
                                        &CDialogImpl::DialogProc, init);

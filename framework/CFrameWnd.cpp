@@ -1,6 +1,7 @@
 #include "CFrameWnd.h"
 
 #include "CWinApp.h"
+#include "ModalLoop.h"
 
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
@@ -43,6 +44,14 @@ void CFrameWnd::RecalcLayout() {
 void CFrameWnd::OnSize(UINT type, int, int) {
     Default();
     if (type != SIZE_MINIMIZED) RecalcLayout();
+}
+
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CLOSE && CModalLoop::Running()) {
+        CModalLoop::PostWhenNoneRuns(m_hWnd, WM_CLOSE);
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CFrameWnd::OnClose() { DestroyWindow(); }

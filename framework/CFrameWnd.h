@@ -19,6 +19,9 @@ public:
     virtual BOOL OnCreateClient(LPCREATESTRUCTA cs, CCreateContext* context);
     // Sizes the client window to the client area.
     virtual void RecalcLayout();
+    // A close (WM_CLOSE, sent or posted) that comes while one of our modal
+    // loops runs waits until the outermost has returned (ModalLoop.h).
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

@@ -2,6 +2,8 @@
 // tracks and destroys itself (the object never destroys the menu).
 #pragma once
 
+#include "ModalLoop.h"
+
 #include <windows.h>
 
 class CMenu {
@@ -28,6 +30,6 @@ public:
     // Shows the popup at the screen point; the chosen item's command goes to
     // `owner` as WM_COMMAND (with TPM_RETURNCMD it is returned instead).
     BOOL TrackPopupMenu(UINT flags, int x, int y, HWND owner) {
-        return m_hMenu && ::TrackPopupMenu(m_hMenu, flags, x, y, 0, owner, nullptr);
+        return m_hMenu && AfxTrackPopupMenu(m_hMenu, flags, x, y, owner);
     }
 };

@@ -1,5 +1,7 @@
 #include "CWinApp.h"
 
+#include "ModalLoop.h"
+
 #include <commctrl.h>
 
 IMPLEMENT_DYNAMIC(CWinApp, CObject)
@@ -71,7 +73,7 @@ int AfxMessageBox(const char* text, UINT type, UINT) {
     CWnd* main = AfxGetMainWnd();
     HWND owner = main ? main->m_hWnd : nullptr;
     const char* caption = g_app ? g_app->m_pszAppName : "";
-    return ::MessageBoxA(owner, text, caption, type);
+    return AfxModalMessageBox(owner, text, caption, type);
 }
 
 BOOL AfxInitRichEdit() {

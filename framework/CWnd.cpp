@@ -52,6 +52,10 @@ private:
     CWnd* m_wnd;
 };
 
+// A child window's object lives inside its parent's object as often as not
+// (a dialog's controls): the parent's object is finished only after it.
+CWnd* ContainerOf(HWND parent, DWORD style) { return (style & WS_CHILD) ? CWnd::FromHandle(parent) : nullptr; }
+
 }  // namespace
 
 const char* AfxFrameworkClass(const char* name) {
@@ -79,6 +83,8 @@ const MsgMap* CWnd::GetMessageMap() const { return GetThisMessageMap(); }
 CWnd::CWnd() {}
 
 CWnd::~CWnd() {
+    // Its own code still runs on the stack and will write into the freed object.
+    if (m_busy > 0) ::OutputDebugStringA("CWnd::~CWnd() : window object deleted while its procedures run\n");
     if (m_hWnd) {
         HWND wnd = m_hWnd;
         Detach();
@@ -92,8 +98,9 @@ CWnd* CWnd::FromHandle(HWND wnd) {
     return it == Windows().end() ? nullptr : it->second;
 }
 
-void CWnd::Attach(HWND wnd) {
+void CWnd::Attach(HWND wnd, CWnd* container) {
     m_hWnd = wnd;
+    m_container = container;
     Windows()[wnd] = this;
     m_superProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StdWndProc)));
@@ -116,7 +123,8 @@ LRESULT CALLBACK CWnd::CreateHook(int code, WPARAM wParam, LPARAM lParam) {
         g_creating = nullptr;
         ::UnhookWindowsHookEx(g_createHook);
         g_createHook = nullptr;
-        wnd->Attach(reinterpret_cast<HWND>(wParam));
+        const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        wnd->Attach(reinterpret_cast<HWND>(wParam), ContainerOf(cs->hwndParent, static_cast<DWORD>(cs->style)));
     }
     return ::CallNextHookEx(hook, code, wParam, lParam);
 }
@@ -145,28 +153,52 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     wnd->m_currentMsg.message = message;
     wnd->m_currentMsg.wParam = wParam;
     wnd->m_currentMsg.lParam = lParam;
-    ++wnd->m_dispatchDepth;
+    wnd->EnterBusy();
     LRESULT result = wnd->WindowProc(message, wParam, lParam);
-    --wnd->m_dispatchDepth;
     wnd->m_currentMsg = saved;
     if (message == WM_NCDESTROY && wnd->m_hWnd == hwnd) {
         wnd->Detach();
         wnd->m_destroyed = true;
     }
-    // A window destroyed from inside one of its own handlers is finished
-    // (PostNcDestroy may delete the object) once that handler has returned.
-    if (wnd->m_destroyed && wnd->m_dispatchDepth == 0) {
-        wnd->m_destroyed = false;
-        wnd->PostNcDestroy();
-    }
+    // A window destroyed from inside one of its own handlers, or of its
+    // controls', is finished once they have returned.
+    wnd->LeaveBusy();
     return result;
 }
 
-bool CWnd::ReleaseFinish() {
-    if (--m_dispatchDepth > 0 || !m_destroyed) return false;
+void CWnd::EnterBusy() {
+    if (m_busy++ > 0) return;
+    m_heldContainer = m_container;
+    if (m_heldContainer) m_heldContainer->EnterBusy();
+}
+
+bool CWnd::LeaveBusy() {
+    if (--m_busy > 0) return false;
+    CWnd* container = m_heldContainer;
+    m_heldContainer = nullptr;
+    bool finished = m_destroyed;
+    if (finished) Finish();  // may delete this object
+    if (container) container->LeaveBusy();
+    return finished;
+}
+
+void CWnd::Finish() {
     m_destroyed = false;
+    bool deleteIt = m_deleteWhenFinished;
     PostNcDestroy();
-    return true;
+    if (deleteIt) delete this;
+}
+
+void CWnd::DeleteWhenFinished() {
+    m_deleteWhenFinished = true;
+    if (m_hWnd && ::IsWindow(m_hWnd)) {
+        ::DestroyWindow(m_hWnd);  // finished as its window goes
+        return;
+    }
+    if (m_busy > 0)
+        m_destroyed = true;  // the last procedure to return finishes it
+    else
+        Finish();
 }
 
 HWND CWnd::CreateFromTemplate(UINT templateId, HWND owner, DLGPROC proc, LPARAM init) {
@@ -221,7 +253,7 @@ BOOL CWnd::DestroyWindow() { return m_hWnd && ::DestroyWindow(m_hWnd); }
 
 BOOL CWnd::SubclassWindow(HWND wnd) {
     if (!wnd || m_hWnd || FromHandle(wnd)) return FALSE;
-    Attach(wnd);
+    Attach(wnd, ContainerOf(::GetParent(wnd), static_cast<DWORD>(::GetWindowLongA(wnd, GWL_STYLE))));
     return TRUE;
 }
 
@@ -239,8 +271,12 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 BOOL CWnd::PreTranslateFromTarget(MSG* msg) {
     for (HWND wnd = msg->hwnd; wnd; wnd = ::GetParent(wnd)) {
-        CWnd* object = FromHandle(wnd);
-        if (object && object->PreTranslateMessage(msg)) return TRUE;
+        if (CWnd* object = FromHandle(wnd)) {
+            object->EnterBusy();
+            BOOL taken = object->PreTranslateMessage(msg);
+            object->LeaveBusy();  // the object may be gone now, and its window
+            if (taken) return TRUE;
+        }
         if (!(::GetWindowLongA(wnd, GWL_STYLE) & WS_CHILD)) break;
     }
     return FALSE;

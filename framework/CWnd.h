@@ -61,12 +61,21 @@ public:
     virtual void DoDataExchange(CDataExchange* dx);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-    // Keeps PostNcDestroy (which may delete the object) from running while a
-    // caller still uses the object, e.g. across a creation that can fail after
-    // its window was made. ReleaseFinish runs one that waited and returns true
-    // when it did: the object may then be gone.
-    void HoldFinish() { ++m_dispatchDepth; }
-    bool ReleaseFinish();
+    // A window object is finished (PostNcDestroy, which may delete it) only
+    // once every window procedure of it and of the objects of its child
+    // windows (a dialog's controls, which are often its members) has
+    // returned; the framework's pre-translation counts as one.
+    //
+    // Keeps PostNcDestroy from running while a caller still uses the object,
+    // e.g. across a creation that can fail after its window was made.
+    // ReleaseFinish runs one that waited and returns true when it did: the
+    // object may then be gone.
+    void HoldFinish() { EnterBusy(); }
+    bool ReleaseFinish() { return LeaveBusy(); }
+    // Destroys the window when there is one and deletes the object once it is
+    // finished: at once when none of its procedures runs, else when the last
+    // returns. For objects made with new whose PostNcDestroy deletes nothing.
+    void DeleteWhenFinished();
 
     // The message being handled, passed to the class procedure.
     LRESULT Default();
@@ -120,14 +129,22 @@ private:
     CWnd(const CWnd&);
     CWnd& operator=(const CWnd&);
 
-    void Attach(HWND wnd);
+    // container: the object of the parent window of a child window, or null.
+    void Attach(HWND wnd, CWnd* container);
     void Detach();
+    void EnterBusy();
+    bool LeaveBusy();  // true when this object was finished
+    void Finish();
     static LRESULT CALLBACK StdWndProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK CreateHook(int code, WPARAM wParam, LPARAM lParam);
 
     WNDPROC m_superProc = nullptr;
     MSG m_currentMsg = {};
-    int m_dispatchDepth = 0;  // messages of this window being handled
+    // Procedures of this window running, plus contained objects that are busy.
+    int m_busy = 0;
+    CWnd* m_container = nullptr;
+    CWnd* m_heldContainer = nullptr;  // the container this object holds busy
     bool m_destroyed = false;  // WM_NCDESTROY seen, PostNcDestroy not yet run
+    bool m_deleteWhenFinished = false;
     CMenu m_sysMenu;
 };

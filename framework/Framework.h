@@ -23,6 +23,7 @@
 #include "DataExchange.h"
 #include "MessageHook.h"
 #include "MessageMap.h"
+#include "ModalLoop.h"
 #include "Module.h"
 #include "RuntimeClass.h"
 #include "Types.h"

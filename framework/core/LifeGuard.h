@@ -1,6 +1,7 @@
-// Tells code that runs a modal loop whether the object it works for is still
-// there afterwards: the host may release a channel, a window or a view while
-// a dialog, a popup menu or a message box of the library runs.
+// Tells code that runs a modal loop (or calls out to code that may) whether
+// the object it works for is still there afterwards: a loop dispatches link,
+// socket and timer messages, and the host or the program may let a window,
+// a channel or a view go meanwhile.
 //
 //   CLifeToken alive = m_life.Token();
 //   RunDialog();
@@ -11,6 +12,7 @@
 
 class CLifeToken {
 public:
+    CLifeToken() = default;  // stands for nothing: never alive
     explicit CLifeToken(std::shared_ptr<const bool> alive) : m_alive(std::move(alive)) {}
     explicit operator bool() const { return m_alive && *m_alive; }
 
