@@ -1,5 +1,6 @@
 #include "CChatView.h"
 
+#include "ModalLoop.h"
 #include "Module.h"
 
 #include <commdlg.h>
@@ -151,7 +152,7 @@ bool CChatView::AskSavePath(std::string* path) {
     ofn.nMaxFile = sizeof file;
     ofn.lpstrDefExt = "htm";
     ofn.Flags = OFN_OVERWRITEPROMPT;
-    if (!::GetSaveFileNameA(&ofn)) return false;
+    if (!AfxGetSaveFileName(&ofn)) return false;
     *path = file;
     return true;
 }
@@ -163,7 +164,7 @@ void CChatView::ShowMenu(int x, int y, const ChatMenuState& state) {
     ::EnableMenuItem(m_hMenu, ID_CHAT_COPY, MF_BYCOMMAND | (state.copyEnabled ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
     ::EnableMenuItem(m_hMenu, ID_CHAT_COPYURL,
                      MF_BYCOMMAND | (state.copyUrlEnabled ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
-    ::TrackPopupMenu(m_hMenu, TPM_RIGHTBUTTON, x, y, 0, m_hWnd, nullptr);
+    AfxTrackPopupMenu(m_hMenu, TPM_RIGHTBUTTON, x, y, m_hWnd);
 }
 
 void CChatView::ReleaseWindowSide() {

@@ -1,6 +1,7 @@
 #include "CColorPicker.h"
 
 #include "MessageHook.h"
+#include "ModalLoop.h"
 #include "Module.h"
 
 #include <commctrl.h>
@@ -193,6 +194,7 @@ BOOL CColorPicker::ShowPopup() {
         // the owner's conversation go): the loop ends then.
         const HWND popup = m_wndPopup.m_hWnd;
         if (!quit) {
+            CModalLoop loop;
             CMessageHookPause pause;  // the loop takes the keys itself
             ::SetCapture(popup);
             while (::IsWindow(popup) && ::GetCapture() == popup) {
@@ -248,7 +250,7 @@ BOOL CColorPicker::ShowPopup() {
                 cc.Flags = CC_FULLOPEN | CC_ANYCOLOR | CC_ENABLEHOOK | CC_RGBINIT;
                 cc.lpfnHook = &ColourDialogHook;
                 CLifeToken alive = m_life.Token();
-                BOOL chosen = ::ChooseColorA(&cc);
+                BOOL chosen = AfxChooseColor(&cc);
                 if (!alive) return FALSE;
                 if (chosen)
                     m_clrCurrent = cc.rgbResult;

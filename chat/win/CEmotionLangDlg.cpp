@@ -3,6 +3,7 @@
 #include "ChatIds.h"
 #include "DrawBitmap.h"
 #include "Gbk.h"
+#include "ModalLoop.h"
 #include "PhraseEditRules.h"
 
 #include <commctrl.h>
@@ -51,7 +52,7 @@ LRESULT CPhraseEditDlg::OnOk(WORD, WORD, HWND, BOOL&) {
     PhraseRecord checked;
     PhraseCheck check = ValidatePhrase(input, m_bEditing ? &m_record : nullptr, &checked);
     if (check != PHRASE_OK) {
-        ::MessageBoxA(m_hWnd, PhraseCheckMessage(check), kCaptionError, MB_ICONERROR);
+        AfxModalMessageBox(m_hWnd, PhraseCheckMessage(check), kCaptionError, MB_ICONERROR);
         return 0;
     }
     m_record = checked;
@@ -176,7 +177,7 @@ LRESULT CEmotionLangDlg::OnAdd(WORD, WORD, HWND, BOOL&) {
 LRESULT CEmotionLangDlg::OnEdit(WORD, WORD, HWND, BOOL&) {
     const int selected = SelectedRow();
     if (selected < 0) {
-        ::MessageBoxA(m_hWnd, "请先选择要修改的短语", kCaptionError, MB_ICONERROR);
+        AfxModalMessageBox(m_hWnd, "请先选择要修改的短语", kCaptionError, MB_ICONERROR);
         return 0;
     }
     const int row = PhraseFirstRow(selected);
@@ -200,14 +201,14 @@ LRESULT CEmotionLangDlg::OnEdit(WORD, WORD, HWND, BOOL&) {
 LRESULT CEmotionLangDlg::OnDelete(WORD, WORD, HWND, BOOL&) {
     const int selected = SelectedRow();
     if (selected < 0) {
-        ::MessageBoxA(m_hWnd, "请先选择要删除的短语", kCaptionError, MB_ICONERROR);
+        AfxModalMessageBox(m_hWnd, "请先选择要删除的短语", kCaptionError, MB_ICONERROR);
         return 0;
     }
     const int row = PhraseFirstRow(selected);
     const std::string command = RowCommand(row);
     char question[128];
     std::snprintf(question, sizeof question, "确实要删除短语命令 %s 吗?", command.c_str());
-    if (::MessageBoxA(m_hWnd, question, "注意", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES || !m_hWnd)
+    if (AfxModalMessageBox(m_hWnd, question, "注意", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES || !m_hWnd)
         return 0;
     for (int i = 0; i < 3; ++i) ::SendMessageA(m_hList, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
     if (m_pStore) m_pStore->RemovePhrase(command.c_str());

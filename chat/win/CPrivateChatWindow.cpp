@@ -7,6 +7,7 @@
 #include "ChatIniSettings.h"
 #include "ChildChatView.h"
 #include "DrawBitmap.h"
+#include "ModalLoop.h"
 #include "Module.h"
 #include "PrivateChatLines.h"
 #include "SkinPanelLook.h"
@@ -267,7 +268,7 @@ LRESULT CPrivateChatWindow::OnHistory(WORD, WORD, HWND, BOOL&) {
         // path as one argument, blanks and all.
         ::ShellExecuteA(m_hWnd, "open", path.c_str(), nullptr, nullptr, SW_SHOW);
     } else {
-        ::MessageBoxA(nullptr, "您还没有聊天记录!", "错误", MB_OK);
+        AfxModalMessageBox(nullptr, "您还没有聊天记录!", "错误", MB_OK);
     }
     if (Live(channel)) FocusInput();
     return 0;
@@ -329,7 +330,7 @@ LRESULT CPrivateChatWindow::OnSendKeyMenu(WORD, WORD, HWND, BOOL&) {
     CLifeToken channel = m_pChannel->LifeToken();
     RECT button;
     ::GetWindowRect(GetDlgItem(IDC_PC_SENDKEY), &button);
-    ::TrackPopupMenu(m_hSendKeyMenu, TPM_RIGHTBUTTON, button.left, button.bottom, 0, m_hWnd, nullptr);
+    AfxTrackPopupMenu(m_hSendKeyMenu, TPM_RIGHTBUTTON, button.left, button.bottom, m_hWnd);
     if (Live(channel)) FocusInput();
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "GameKindLib.h"
 
+#include "ModalLoop.h"
+
 #include <cstddef>
 #include <cstdio>
 
@@ -39,11 +41,11 @@ int CGameKindLib::Load(const char* sharedFolder) {
         return 1;
     } catch (const char* text) {
         Unload();
-        MessageBoxA(nullptr, text, "Warning", MB_ICONINFORMATION);
+        AfxModalMessageBox(nullptr, text, "Warning", MB_ICONINFORMATION);
         return 0;
     } catch (...) {
         Unload();
-        MessageBoxA(nullptr, "Error : IGameKindInfoHelper::Create() : catch error", "warning", MB_OK);
+        AfxModalMessageBox(nullptr, "Error : IGameKindInfoHelper::Create() : catch error", "warning", MB_OK);
         return 0;
     }
 }

@@ -14,7 +14,7 @@ bool CGameSiteWindow::MainWindowExists() {
 
 bool CGameSiteWindow::AskYesNo(const char* text, const char* caption) {
     CWnd* main = AfxGetMainWnd();
-    int answer = ::MessageBoxA(main ? main->m_hWnd : nullptr, text, caption, MB_YESNO | MB_ICONQUESTION);
+    int answer = AfxModalMessageBox(main ? main->m_hWnd : nullptr, text, caption, MB_YESNO | MB_ICONQUESTION);
     if (m_view && m_view->m_hWnd) m_view->SetFocus();
     return answer == IDYES;
 }

@@ -10,6 +10,7 @@
 #include "GameGlobals.h"
 #include "GlWin32.h"
 #include "IMessageBox.h"
+#include "ModalLoop.h"
 #include "Overlay.h"
 #include "SceneLights.h"
 #include "SphereMesh.h"
@@ -26,7 +27,7 @@ const int kButtonWidth = 64, kButtonHeight = 32, kButtonRise = 60;
 
 class CWin32MessageBox : public IMessageBox {
 public:
-    void Show(const char* text, const char* caption) override { MessageBoxA(nullptr, text, caption, MB_OK); }
+    void Show(const char* text, const char* caption) override { AfxModalMessageBox(nullptr, text, caption, MB_OK); }
 };
 CWin32MessageBox g_messageBox;
 
