@@ -1,5 +1,7 @@
 #include "AxHost.h"
 
+#include "CallbackGuard.h"
+
 #include <exdisp.h>
 #include <mshtmhst.h>
 #include <olectl.h>
@@ -570,7 +572,7 @@ private:
 
 CAxHost* HostOf(HWND wnd) { return reinterpret_cast<CAxHost*>(::GetWindowLongPtrA(wnd, 0)); }
 
-LRESULT CALLBACK AxWindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleAxMessage(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CAxHost* host = HostOf(wnd);
     switch (message) {
     case WM_CREATE: {
@@ -607,6 +609,11 @@ LRESULT CALLBACK AxWindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         return ::DefWindowProcA(wnd, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK AxWindowProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallGuarded("AxWindowProc", message, FailedMessageResult(message),
+                       [&] { return HandleAxMessage(wnd, message, wParam, lParam); });
 }
 
 }  // namespace

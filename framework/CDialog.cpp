@@ -1,13 +1,19 @@
 #include "CDialog.h"
 
 #include "CWinApp.h"
+#include "CallbackGuard.h"
 #include "ModalLoop.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId), m_pParentWnd(parent) {}
 
-INT_PTR CALLBACK CDialog::DialogProc(HWND wnd, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK CDialog::DialogProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallGuarded("CDialog::DialogProc", message, static_cast<INT_PTR>(FALSE),
+                       [&] { return HandleDialogMessage(wnd, message, wParam, lParam); });
+}
+
+INT_PTR CDialog::HandleDialogMessage(HWND wnd, UINT message, WPARAM wParam, LPARAM) {
     CDialog* dlg = static_cast<CDialog*>(CWnd::FromHandle(wnd));
     if (!dlg) return FALSE;
     switch (message) {

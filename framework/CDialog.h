@@ -30,6 +30,7 @@ public:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR HandleDialogMessage(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam);
     UINT m_templateId;
     CWnd* m_pParentWnd;
     bool m_modeless = false;

@@ -3,6 +3,7 @@
 #include "DataExchange.h"
 
 #include "CWinApp.h"
+#include "CallbackGuard.h"
 #include "Module.h"
 
 #include <set>
@@ -124,7 +125,15 @@ LRESULT CALLBACK CWnd::CreateHook(int code, WPARAM wParam, LPARAM lParam) {
         ::UnhookWindowsHookEx(g_createHook);
         g_createHook = nullptr;
         const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
-        wnd->Attach(reinterpret_cast<HWND>(wParam), ContainerOf(cs->hwndParent, static_cast<DWORD>(cs->style)));
+        bool attached = CallGuarded("CWnd::CreateHook", 0, false, [&] {
+            wnd->Attach(reinterpret_cast<HWND>(wParam), ContainerOf(cs->hwndParent, static_cast<DWORD>(cs->style)));
+            return true;
+        });
+        if (!attached) {
+            // EndCreate finds it not attached, and its creator destroys the window.
+            wnd->Detach();
+            g_creating = wnd;
+        }
     }
     return ::CallNextHookEx(hook, code, wParam, lParam);
 }
@@ -154,7 +163,8 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     wnd->m_currentMsg.wParam = wParam;
     wnd->m_currentMsg.lParam = lParam;
     wnd->EnterBusy();
-    LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    LRESULT result = CallGuarded("CWnd::WindowProc", message, FailedMessageResult(message),
+                                 [&] { return wnd->WindowProc(message, wParam, lParam); });
     wnd->m_currentMsg = saved;
     if (message == WM_NCDESTROY && wnd->m_hWnd == hwnd) {
         wnd->Detach();

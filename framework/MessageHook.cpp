@@ -1,6 +1,7 @@
 #include "MessageHook.h"
 
 #include "CWnd.h"
+#include "CallbackGuard.h"
 
 namespace {
 
@@ -14,7 +15,9 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
     // have them translated twice.
     if (code == HC_ACTION && wParam == PM_REMOVE && g_paused == 0) {
         MSG* msg = reinterpret_cast<MSG*>(lParam);
-        if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && CWnd::PreTranslateFromTarget(msg)) {
+        // A key whose pre-translation fails goes on as it came.
+        if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST &&
+            CallGuarded("GetMessageHook", msg->message, FALSE, [&] { return CWnd::PreTranslateFromTarget(msg); })) {
             msg->message = WM_NULL;
             msg->wParam = 0;
             msg->lParam = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,46 @@ TEST(Framework, WindowDestroyedInItsOwnHandlerIsFinishedAfterTheHandler) {
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(g_events, (std::vector<std::string>{"close begins", "close ends", "post nc destroy"}));
     EXPECT_EQ(CWnd::FromHandle(hwnd), nullptr);
+}
+
+// Handlers that fail by an exception.
+class CThrowingWnd : public CWnd {
+public:
+    bool throwOnCreate = false;
+    int sizes = 0;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCTA cs) {
+        if (throwOnCreate) throw std::bad_alloc();
+        return CWnd::OnCreate(cs);
+    }
+    void OnSize(UINT, int cx, int) {
+        ++sizes;
+        if (cx == 13) throw std::bad_alloc();
+    }
+};
+
+BEGIN_MESSAGE_MAP(CThrowingWnd, CWnd)
+ON_WM_CREATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+TEST(Framework, AnExceptionEndsItsMessageInsideTheWindowProcedure) {
+    CThrowingWnd w;
+    ASSERT_TRUE(MakeWindow(w));
+    // Unwinding through the window system's frames would end the program.
+    EXPECT_EQ(w.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(13, 1)), 0);
+    w.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(14, 1));
+    EXPECT_EQ(w.sizes, 2);  // the window goes on
+    EXPECT_EQ(CWnd::FromHandle(w.m_hWnd), &w);
+    w.DestroyWindow();
+
+    // A window whose creation fails so is not made.
+    CThrowingWnd refused;
+    refused.throwOnCreate = true;
+    EXPECT_FALSE(MakeWindow(refused));
+    EXPECT_EQ(refused.m_hWnd, nullptr);
 }
 
 class CTestView : public CView {
