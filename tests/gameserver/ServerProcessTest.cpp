@@ -229,6 +229,46 @@ TEST_F(ServerProcess, TestControlsOnStdinKickByNameAndQuit) {
     EXPECT_NE(log.find("control: quit"), std::string::npos) << log;
 }
 
+TEST_F(ServerProcess, FloodControlSendsNumberedSystemLinesToOneMemberAndSaysWhenTheyAreWritten) {
+    Client a(m_port), b(m_port);
+    ASSERT_EQ(a.link.Connect("", nullptr), 1);
+    std::string mine;
+    ASSERT_TRUE(a.ReadUntil(kServerMyInfo, &mine));
+    ASSERT_TRUE(a.ReadUntil(kServerEnterComplete));
+    ASSERT_EQ(b.link.Connect("", nullptr), 1);
+    ASSERT_TRUE(b.ReadUntil(kServerEnterComplete));
+    ASSERT_TRUE(a.ReadUntil(kServerUserEnter));  // b's arrival
+    std::string name(mine.data() + 2, strnlen(mine.data() + 2, kUserNameSize));
+
+    const int kLines = 3000;  // far more than the socket takes at once
+    Control("flood " + name + " " + std::to_string(kLines));
+    Control("notice after");
+    for (int k = 1; k <= kLines; ++k) {
+        std::string text;
+        ASSERT_TRUE(a.ReadUntil(kServerSystemText, &text)) << k;
+        ASSERT_EQ("flood line " + std::to_string(k) + " of " + std::to_string(kLines), text);
+    }
+    std::string notice;
+    a.seen.clear();
+    ASSERT_TRUE(a.ReadUntil(kServerNoticeText, &notice));
+    EXPECT_EQ(a.seen, std::vector<unsigned char>{kServerNoticeText});  // nothing else in between
+    // The other member gets only the notice.
+    b.seen.clear();
+    ASSERT_TRUE(b.ReadUntil(kServerNoticeText));
+    EXPECT_EQ(b.seen, std::vector<unsigned char>{kServerNoticeText});
+
+    Control("flood nobody 5");
+    Control("flood " + name + " 0");
+    Control("quit");
+    for (int i = 0; i < 100 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) usleep(50000);
+    m_pid = -1;
+    std::string log = Log();
+    EXPECT_NE(log.find("control: flood of 3000 lines queued for " + name), std::string::npos) << log;
+    EXPECT_NE(log.find("flood of 3000 lines written"), std::string::npos) << log;
+    EXPECT_NE(log.find("control: no user nobody"), std::string::npos) << log;
+    EXPECT_NE(log.find("control: usage: flood"), std::string::npos) << log;
+}
+
 TEST_F(ServerProcess, WrongKeyWordEndsTheConnectionAndEachEventIsOneLine) {
     CSocketTransport raw(m_port);
     ASSERT_EQ(raw.ConnectServer("", nullptr), 1);

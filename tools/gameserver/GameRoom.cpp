@@ -489,6 +489,10 @@ void CGameRoom::OnLookOnList(Member& m, const std::string& p) {
 void CGameRoom::OnGameData(Member& m, const std::string& p) {
     if (p.empty()) return;
     unsigned char type = (unsigned char)p[0];
+    if (type == kGameDataStartAnswer) {
+        m_out.Log(m.conn, "start answered");  // the tests' sign that a game command was handled
+        return;
+    }
     if (type == kLookOnNotice) {
         // A player's own permission for all its lookers-on: {0xC2, allow, s32 -1}.
         if (p.size() == 6 && GetInt(p, 2) == -1 && m.record.status != UserLookingOn)

@@ -4,9 +4,12 @@
 // "port N", and each connection event is one line on stderr. --pause-ms
 // stops reading from a client for that long after its key exchange (tests of
 // the client's send queue); --seed fixes the racks (else they follow the clock).
-// Test controls come on stdin, one a line (see CGameRoom::Control), and
-// "quit"; each answer is a line "control: ..." on stderr.
+// Test controls come on stdin, one a line (see CGameRoom::Control), "flood
+// NAME N" (N numbered system lines to that member, queued at once; a line on
+// stderr once the last of them has been written to its socket) and "quit";
+// each answer is a line "control: ..." on stderr.
 #include "GameRoom.h"
+#include "RoomCommands.h"
 #include "ServerLink.h"
 
 #include <arpa/inet.h>
@@ -17,6 +20,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +34,10 @@
 namespace {
 
 const int kLingerMs = 2000;  // how long a closed connection waits for the client's close
+// The kernel keeps little of what we send, so that a backlog stays in our
+// outbox, where we can tell when its end has been written.
+const int kSendBuffer = 32 * 1024;
+const long kFloodLimit = 1000000;  // lines of one flood control
 
 struct Connection {
     int fd = -1;
@@ -38,6 +46,8 @@ struct Connection {
     bool halfClosed = false;   // our side shut; waiting for the client's close
     std::chrono::steady_clock::time_point deadline;
     std::chrono::steady_clock::time_point readAfter;
+    size_t floodBytes = 0;   // outbox bytes up to the end of a flood not yet written
+    long floodLines = 0;
 };
 
 class CServer : public IRoomOutput {
@@ -64,9 +74,10 @@ private:
     static constexpr int kControlId = -1;
     // False once "quit" came.
     bool ReadControl();
+    std::string Flood(const std::string& rest);
     void Accept(int listener);
     void Read(int conn);
-    void Write(Connection& c);
+    void Write(int conn, Connection& c);
     void Drop(int conn);
 
     CGameRoom m_room;
@@ -95,10 +106,36 @@ bool CServer::ReadControl() {
             std::fprintf(stderr, "control: quit\n");
             return false;
         }
-        std::fprintf(stderr, "control: %s\n", m_room.Control(line).c_str());
+        std::string answer = line.compare(0, 6, "flood ") == 0 ? Flood(line.substr(6)) : m_room.Control(line);
+        std::fprintf(stderr, "control: %s\n", answer.c_str());
     }
     if (m_control.size() > 8192) m_control.clear();
     return true;
+}
+
+// "NAME N": system lines "flood line K of N" to the member of that name.
+std::string CServer::Flood(const std::string& rest) {
+    size_t space = rest.rfind(' ');
+    if (space == std::string::npos) return "usage: flood NAME N";
+    std::string name = rest.substr(0, space);
+    char* end = nullptr;
+    long n = std::strtol(rest.c_str() + space + 1, &end, 10);
+    if (*end != '\0' || n < 1 || n > kFloodLimit) return "usage: flood NAME N (1 to 1000000 lines)";
+    for (const CGameRoom::Member& m : m_room.Members()) {
+        auto it = m_conns.find(m.conn);
+        if (m.conn < 0 || rest.compare(0, space, m.record.name) != 0 || it == m_conns.end() || it->second.closing)
+            continue;
+        Connection& c = it->second;
+        for (long k = 1; k <= n; ++k) {
+            char line[48];
+            int length = std::snprintf(line, sizeof line, "flood line %ld of %ld", k, n);
+            c.link.Send(kServerSystemText, line, length);
+        }
+        c.floodBytes = c.link.Outbox().size();
+        c.floodLines = n;
+        return "flood of " + std::to_string(n) + " lines queued for " + name;
+    }
+    return "no user " + name;
 }
 
 int CServer::Run(int port) {
@@ -155,7 +192,7 @@ int CServer::Run(int port) {
         now = std::chrono::steady_clock::now();
         std::vector<int> done;
         for (auto& [id, c] : m_conns) {
-            Write(c);
+            Write(id, c);
             if (c.fd < 0 || (c.halfClosed && now >= c.deadline)) done.push_back(id);
         }
         for (int id : done) Drop(id);
@@ -169,6 +206,7 @@ void CServer::Accept(int listener) {
     if (fd < 0) return;
     int yes = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBuffer, sizeof kSendBuffer);
     int id = m_next++;
     m_conns[id].fd = fd;
     char line[64];
@@ -226,7 +264,7 @@ void CServer::Read(int conn) {
     }
 }
 
-void CServer::Write(Connection& c) {
+void CServer::Write(int conn, Connection& c) {
     if (c.fd < 0 || c.halfClosed) return;
     std::string& out = c.link.Outbox();
     size_t done = 0;
@@ -236,6 +274,10 @@ void CServer::Write(Connection& c) {
         done += (size_t)n;
     }
     out.erase(0, done);
+    if (c.floodBytes > 0) {
+        c.floodBytes -= std::min(done, c.floodBytes);
+        if (c.floodBytes == 0) Log(conn, "flood of " + std::to_string(c.floodLines) + " lines written");
+    }
     if (c.closing && out.empty()) {
         // Our side ends; reading on until the client closes keeps what we
         // sent from being thrown away by a reset.
