@@ -2,6 +2,7 @@
 
 #include "Hollen.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -17,6 +18,18 @@ int ControlLength(const char* text) {
 long TextLength(CRichEditCtrl* control) {
     GETTEXTLENGTHEX length = {GTL_NUMCHARS | GTL_PRECISE, 1200};
     return static_cast<long>(control->SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length)));
+}
+
+// A trace line of what is appended (the tests count the lines the output
+// got: it keeps only its last characters).
+void TraceAppend(const char* text) {
+    char line[128] = "CChatClient::Append() : ";
+    size_t n = std::strlen(line);
+    for (const char* p = text; *p && n + 2 < sizeof line; ++p)
+        if (*p != '\r' && *p != '\n') line[n++] = *p;
+    line[n++] = '\n';
+    line[n] = '\0';
+    ::OutputDebugStringA(line);
 }
 
 class Lock {
@@ -81,6 +94,7 @@ int CChatClient::Append(const char* text, COLORREF colour, int size, DWORD effec
     format.bCharSet = GB2312_CHARSET;
     c.SetSelectionCharFormat(format);
     c.ReplaceSel(text);
+    TraceAppend(text);
 
     if (selEnd > selStart) c.SetSel(selStart, selEnd);
 

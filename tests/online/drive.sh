@@ -2,7 +2,8 @@
 # that need it. Expects: bin (the programs), root, work, W and H (each
 # window's size) and a display and prefix of one's own (isolate.sh).
 # Clients are numbered; client i's window is placed in column i and its
-# trace lines (WINEDEBUG=+debugstr) go to $work/trace-<i>.log.
+# trace lines (WINEDEBUG=+debugstr, or $CLIENT_WINEDEBUG) go to
+# $work/trace-<i>.log.
 
 spid= pids=()
 # Ends the clients, the server and its control pipe, then the display.
@@ -48,7 +49,7 @@ start_server() {
 client() {
   local i=$1
   shift
-  (cd "$bin" && WINEDEBUG=+debugstr exec "$root/scripts/wine-run" Brevant.exe "$@") \
+  (cd "$bin" && WINEDEBUG=${CLIENT_WINEDEBUG:-+debugstr} exec "$root/scripts/wine-run" Brevant.exe "$@") \
     >"$work/out-$i.log" 2>"$(trace "$i")" &
   pids[$i]=$!
   (cd "$bin" && "$root/scripts/wine-run" arrange_windows.exe $((i + 1)) "$W" "$H" 40) >/dev/null 2>&1
