@@ -4,6 +4,10 @@
 // time, posted again after each RecvCmd while more wait) and lParam 2 once
 // when the server closes or the connection is lost, after the commands that
 // arrived before it have been read. A close by CloseConnect posts nothing.
+// What is read ahead and not yet taken by RecvCmd is bounded: once the
+// reader is full the socket is not read (TCP holds the rest, and FD_READ
+// comes again only after a recv), so RecvCmd reads on itself once the
+// reader has drained to half.
 #include <winsock2.h>
 
 #define HOLLEN_BUILD
@@ -107,9 +111,11 @@ struct CGameLink::Impl {
     SOCKET sock = INVALID_SOCKET;
     HWND window = nullptr;     // hidden; receives the socket's events
     HWND notify = nullptr;
-    CCommandReader reader;
+    CCommandReader reader{kWireReadAhead};
     std::string sendQueue;     // bytes the socket has not taken yet
     bool dataPosted = false;   // an lParam 3 is outstanding
+    bool readPaused = false;   // the reader was full: what waits in the socket is ours to read later
+    bool closeSeen = false;    // FD_CLOSE came: the socket ends once what it holds is read
     bool lost = false;         // the server closed or the connection broke
     bool lostPosted = false;   // the one lParam 2 has been posted
 
@@ -160,10 +166,18 @@ struct CGameLink::Impl {
         }
     }
 
+    // Reads what the socket holds as far as the reader has room.
     void ReadAvailable() {
         char buffer[8192];
+        readPaused = false;
         for (;;) {
-            int got = recv(sock, buffer, sizeof buffer, 0);
+            size_t room = reader.Room();
+            if (room == 0) {
+                readPaused = true;
+                break;
+            }
+            int want = room < sizeof buffer ? (int)room : (int)sizeof buffer;
+            int got = recv(sock, buffer, want, 0);
             if (got > 0) {
                 if (!reader.Append(buffer, (size_t)got)) {
                     Lose();  // not our wire format: nothing more can be trusted
@@ -171,13 +185,18 @@ struct CGameLink::Impl {
                 }
                 continue;
             }
-            if (got == 0 || WSAGetLastError() != WSAEWOULDBLOCK) {
+            if (got == 0 || WSAGetLastError() != WSAEWOULDBLOCK || closeSeen) {
                 Lose();
                 return;
             }
             break;
         }
         NotifyData();
+    }
+
+    // RecvCmd took a command: reading goes on once the reader has drained to half.
+    void ResumeReading() {
+        if (readPaused && sock != INVALID_SOCKET && !lost && reader.Held() <= kWireReadAhead / 2) ReadAvailable();
     }
 
     void Flush() {
@@ -204,8 +223,10 @@ struct CGameLink::Impl {
             Flush();
             break;
         case FD_CLOSE:
+            // What the socket still holds is read first, as far as there is room.
+            closeSeen = true;
             ReadAvailable();
-            Lose();
+            if (!readPaused) Lose();
             break;
         }
     }
@@ -214,7 +235,14 @@ struct CGameLink::Impl {
 LRESULT CALLBACK CGameLink::Impl::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_LINK_SOCKET) {
         Impl* impl = reinterpret_cast<Impl*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        if (impl && impl->window == hwnd) impl->OnSocketEvent((SOCKET)wParam, WSAGETSELECTEVENT(lParam));
+        // Nothing may unwind through the window system's frames: a failure
+        // (out of memory) gives the connection up.
+        try {
+            if (impl && impl->window == hwnd) impl->OnSocketEvent((SOCKET)wParam, WSAGETSELECTEVENT(lParam));
+        } catch (...) {
+            OutputDebugStringA("Error : CGameLink : socket event ended by an exception\r\n");
+            if (impl && impl->window == hwnd) impl->Lose();
+        }
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -314,6 +342,7 @@ int CGameLink::RecvCmd(unsigned char& command, char* buffer, int& length) {
         return kTooLong;
     }
     d.reader.Pop(command, buffer, length);
+    d.ResumeReading();
     if (d.reader.HasCommand()) {
         d.NotifyData();
     } else {
@@ -331,6 +360,8 @@ void CGameLink::CloseConnect() {
     d.CloseSocket();
     d.reader.Clear();
     d.dataPosted = false;
+    d.readPaused = false;
+    d.closeSeen = false;
     d.lost = false;
     d.lostPosted = false;
 }

@@ -12,12 +12,21 @@ bool AppendWireCommand(std::string& out, unsigned char command, const char* data
     return true;
 }
 
-CCommandReader::CCommandReader() : m_start(0), m_next(0), m_broken(false) {}
+CCommandReader::CCommandReader(size_t limit)
+    : m_limit(limit == 0 || limit >= (size_t)kWireMaxCommand ? limit : (size_t)kWireMaxCommand),
+      m_start(0),
+      m_next(0),
+      m_broken(false) {}
+
+size_t CCommandReader::Room() const {
+    if (m_limit == 0) return (size_t)-1;
+    return Held() < m_limit ? m_limit - Held() : 0;
+}
 
 bool CCommandReader::Append(const char* bytes, size_t n) {
-    if (m_broken) return false;
-    // Drop what was read before the buffer grows again.
-    if (m_start > 0 && m_start * 2 >= m_buf.size()) {
+    if (m_broken || n > Room()) return false;
+    // Drop what was read before the buffer grows again, or grows beyond the limit.
+    if (m_start > 0 && (m_start * 2 >= m_buf.size() || (m_limit > 0 && m_buf.size() + n > m_limit))) {
         m_buf.erase(0, m_start);
         m_next -= m_start;
         m_start = 0;

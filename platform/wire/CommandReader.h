@@ -28,14 +28,27 @@ bool SplitServerLine(const char* line, std::string* server, std::string* identit
 // Appends one command to out; false (nothing appended) for a length outside 0..kWireMaxData.
 bool AppendWireCommand(std::string& out, unsigned char command, const char* data, int length);
 
+const int kWireMaxCommand = kWireHeaderSize + kWireMaxData;
+// What a client reads ahead of the commands it has handled: beyond this it
+// stops reading, and TCP holds the rest.
+const size_t kWireReadAhead = 64 * 1024;
+
 class CCommandReader {
 public:
-    CCommandReader();
+    // limit: the bytes it holds at most, received and not yet popped (at
+    // least one whole command); 0 for no limit.
+    explicit CCommandReader(size_t limit = 0);
 
-    // Takes received bytes. Returns false once the stream is broken (a length
-    // field of 0 or above 1 + kWireMaxData); nothing more is taken then.
+    // Takes received bytes, at most Room() of them. Returns false once the
+    // stream is broken (a length field of 0 or above 1 + kWireMaxData;
+    // nothing more is taken then) and for more than Room() bytes (nothing
+    // is taken: the caller reads no more than there is room for).
     bool Append(const char* bytes, size_t n);
     bool IsBroken() const { return m_broken; }
+    // Bytes received and not yet popped.
+    size_t Held() const { return m_buf.size() - m_start; }
+    // Bytes it still takes; 0 when full.
+    size_t Room() const;
 
     // A whole command waits.
     bool HasCommand() const;
@@ -47,6 +60,7 @@ public:
     void Clear();
 
 private:
+    size_t m_limit;  // 0: none
     std::string m_buf;
     size_t m_start;  // first unread byte of m_buf
     size_t m_next;   // next length field not yet checked (may lie beyond m_buf)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -84,6 +86,57 @@ TEST(CommandReader, LengthFieldsOutsideTheLimitBreakTheStream) {
     EXPECT_FALSE(r.Append(wire.data(), wire.size()));
     EXPECT_FALSE(r.HasCommand());
     EXPECT_FALSE(r.Append("\x01\x00\x1e", 3));  // nothing more is taken
+}
+
+TEST(CommandReader, ALimitedReaderTakesNoMoreThanItsLimitUntilCommandsArePopped) {
+    // A long run of commands of every size, read only as far as there is room.
+    std::vector<Command> sent;
+    for (int i = 0; i < 400; ++i) sent.push_back({(unsigned char)(i % 200), std::string((size_t)(i * 37) % 4097, (char)i)});
+    std::string wire = Wire(sent);
+    const size_t kLimit = 3 * 4099;
+    CCommandReader r(kLimit);
+    std::vector<Command> got;
+    size_t at = 0;
+    int rounds = 0;
+    while (at < wire.size()) {
+        // Read until full, as the link does before it stops reading.
+        while (r.Room() > 0 && at < wire.size()) {
+            size_t n = std::min({r.Room(), (size_t)8192, wire.size() - at});
+            ASSERT_TRUE(r.Append(wire.data() + at, n));
+            at += n;
+            ASSERT_LE(r.Held(), kLimit);
+        }
+        if (at < wire.size()) {
+            EXPECT_EQ(r.Room(), 0u);
+            // A full reader refuses more, takes none of it, and is not broken.
+            EXPECT_FALSE(r.Append(wire.data() + at, 1));
+            EXPECT_FALSE(r.IsBroken());
+            EXPECT_EQ(r.Held(), kLimit);
+        }
+        // The notifications were held; now one command is handled.
+        ASSERT_TRUE(r.HasCommand());
+        std::string data((size_t)r.WaitingLength(), '\0');
+        Command c;
+        int n = -1;
+        ASSERT_TRUE(r.Pop(c.cmd, &data[0], n));
+        c.data = data;
+        got.push_back(c);
+        EXPECT_GT(r.Room(), 0u);
+        ++rounds;
+    }
+    for (const Command& c : Drain(r)) got.push_back(c);
+    EXPECT_EQ(got, sent);
+    EXPECT_GT(rounds, 10);
+}
+
+TEST(CommandReader, ALimitBelowOneCommandStillTakesTheLargestCommand) {
+    std::string wire = Wire({{17, std::string(4096, 'x')}});
+    CCommandReader r(100);
+    EXPECT_EQ(r.Room(), wire.size());  // one whole command of the largest size
+    ASSERT_TRUE(r.Append(wire.data(), wire.size()));
+    EXPECT_EQ(r.WaitingLength(), 4096);
+    CCommandReader unlimited;
+    EXPECT_GE(unlimited.Room(), (size_t)1 << 30);
 }
 
 TEST(CommandReader, WriterRefusesWhatTheReaderWouldRefuse) {

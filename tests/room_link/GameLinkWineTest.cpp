@@ -36,28 +36,33 @@ struct Probe {
     int closedNotes = 0;
     int recvFailures = 0;
     int bufferSize = GAMELINK_MAX_DATA;  // what the reader offers RecvCmd
+    bool hold = false;                   // notifications are counted, nothing is read (as under a box)
     HWND window = nullptr;
 };
+
+void ReadOne(Probe* p) {
+    unsigned char command = 0;
+    char buffer[GAMELINK_MAX_DATA];
+    int length = p->bufferSize;
+    int r;
+    if (p->safe) {
+        r = p->safe->RecvCmd(command, buffer, &length);
+    } else {
+        r = p->raw->RecvCmd(command, buffer, length);
+    }
+    if (r == 0) {
+        p->got.push_back({command, std::string(buffer, (size_t)length)});
+    } else {
+        ++p->recvFailures;
+    }
+}
 
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Probe* p = reinterpret_cast<Probe*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (msg == WM_GAMELINK_NOTIFY && p) {
         if (lParam == GAMELINK_DATA) {
             ++p->dataNotes;
-            unsigned char command = 0;
-            char buffer[GAMELINK_MAX_DATA];
-            int length = p->bufferSize;
-            int r;
-            if (p->safe) {
-                r = p->safe->RecvCmd(command, buffer, &length);
-            } else {
-                r = p->raw->RecvCmd(command, buffer, length);
-            }
-            if (r == 0) {
-                p->got.push_back({command, std::string(buffer, (size_t)length)});
-            } else {
-                ++p->recvFailures;
-            }
+            if (!p->hold) ReadOne(p);
         } else if (lParam == GAMELINK_CLOSED) {
             ++p->closedNotes;
         }
@@ -182,6 +187,33 @@ TEST(GameLinkWine, RoomConversationOverTheKeyedLink) {
     DestroyWindow(wb);
 }
 
+TEST(GameLinkWine, ABurstWaitsWhileTheNotificationsAreHeldAndThenComesWholeAndInOrder) {
+    Probe p;
+    CSafeLink link;
+    p.safe = &link;
+    p.hold = true;
+    HWND w = MakeWindow(&p);
+    ASSERT_EQ(link.Connect(g_server.c_str(), w), 1);
+    // The join and the burst (more than the link reads ahead) arrive while
+    // nothing is read: one notification stays outstanding.
+    testing_support::PumpMessages(2000);
+    EXPECT_EQ(p.dataNotes, 1);
+    EXPECT_TRUE(p.got.empty());
+    EXPECT_TRUE(link.IsConnectOK());
+    // The reader takes the waiting command itself (as the side panel does
+    // after a yield); every read is notified again, and reading from the
+    // socket resumes by itself as the link drains.
+    p.hold = false;
+    ReadOne(&p);
+    ASSERT_TRUE(PumpUntil([&] { return HasSequence(p, 3 + kBurst); }));
+    WORD id = 0;
+    ExpectJoin(p, 0, &id);
+    EXPECT_EQ(p.recvFailures, 0);
+    EXPECT_EQ(p.closedNotes, 0);
+    link.CloseConnect();
+    DestroyWindow(w);
+}
+
 TEST(GameLinkWine, AnIdentityAfterTheServerNamesTheUser) {
     Probe p;
     CSafeLink link;
@@ -199,26 +231,37 @@ TEST(GameLinkWine, AnIdentityAfterTheServerNamesTheUser) {
 }
 
 TEST(GameLinkWine, WrongKeyWordMakesTheServerClose) {
-    Probe c;
-    CGameLink link;
-    c.raw = &link;
-    HWND w = MakeWindow(&c);
-    ASSERT_NE(link.ConnectServer(g_server.c_str(), w), 0);
-    const char keys[4] = {0x11, 0x22, 0x33, 0x44};
-    ASSERT_EQ(link.SendCmd(239, keys, 4), 0);
-    const char frame[5] = {0x12, 0x22, 'b', 'a', 'd'};  // key word 0x2212, not 0x2211
-    ASSERT_EQ(link.SendCmd(16, frame, 5), 0);
-    ASSERT_TRUE(PumpUntil([&] { return c.closedNotes > 0; }));
-    // What the server sent before closing was all read first.
-    ASSERT_GE(c.got.size(), 3u + kBurst);
-    EXPECT_EQ(c.got.back().command, 13);
-    EXPECT_EQ(c.got.back().payload.size(), 6u);  // key word and the scrambled index
-    EXPECT_EQ(c.recvFailures, 0);
-    testing_support::PumpMessages(500);
-    EXPECT_EQ(c.closedNotes, 1);
-    EXPECT_FALSE(link.IsConnectOK());
-    EXPECT_NE(link.SendCmd(16, frame, 5), 0);
-    DestroyWindow(w);
+    for (bool hold : {false, true}) {
+        SCOPED_TRACE(hold ? "the server closes while the notifications are held" : "read as it comes");
+        Probe c;
+        CGameLink link;
+        c.raw = &link;
+        c.hold = hold;
+        HWND w = MakeWindow(&c);
+        ASSERT_NE(link.ConnectServer(g_server.c_str(), w), 0);
+        const char keys[4] = {0x11, 0x22, 0x33, 0x44};
+        ASSERT_EQ(link.SendCmd(239, keys, 4), 0);
+        const char frame[5] = {0x12, 0x22, 'b', 'a', 'd'};  // key word 0x2212, not 0x2211
+        ASSERT_EQ(link.SendCmd(16, frame, 5), 0);
+        if (hold) {
+            // The close comes while the link has read all it may.
+            testing_support::PumpMessages(3000);
+            EXPECT_EQ(c.closedNotes, 0);
+            c.hold = false;
+            ReadOne(&c);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return c.closedNotes > 0; }));
+        // What the server sent before closing was all read first.
+        ASSERT_GE(c.got.size(), 3u + kBurst);
+        EXPECT_EQ(c.got.back().command, 13);
+        EXPECT_EQ(c.got.back().payload.size(), 6u);  // key word and the scrambled index
+        EXPECT_EQ(c.recvFailures, 0);
+        testing_support::PumpMessages(500);
+        EXPECT_EQ(c.closedNotes, 1);
+        EXPECT_FALSE(link.IsConnectOK());
+        EXPECT_NE(link.SendCmd(16, frame, 5), 0);
+        DestroyWindow(w);
+    }
 }
 
 TEST(GameLinkWine, QueuedSendsReachTheServerWholeAndInOrder) {
