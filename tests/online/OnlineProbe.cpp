@@ -6,11 +6,14 @@
 //   online_probe text X Y ID          the control's text (in the program's code page, GBK)
 //   online_probe box SECONDS X Y ID   waits for a message box of that program; prints "box <text>"
 //                                     (GBK) and clicks its button ID (BM_CLICK)
+//   online_probe settext X Y ID FILE  WM_SETTEXT of the file's bytes (GBK) to the control
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "GameViewFinder.h"
@@ -107,8 +110,8 @@ int main(int argc, char** argv) {
     if (argc >= 6 && !std::strcmp(argv[1], "box"))
         return AnswerBox(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     if (argc < 4) {
-        std::fprintf(stderr,
-                     "usage: online_probe count SECONDS N | view X Y | rect X Y ID | text X Y ID | box SECONDS X Y ID\n");
+        std::fprintf(stderr, "usage: online_probe count SECONDS N | view X Y | rect X Y ID | text X Y ID | "
+                             "box SECONDS X Y ID | settext X Y ID FILE\n");
         return 2;
     }
     HWND main = MainAt(std::atoi(argv[2]), std::atoi(argv[3]));
@@ -133,6 +136,14 @@ int main(int argc, char** argv) {
         GetWindowRect(f.found, &r);
         std::printf("rect %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
         return 0;
+    }
+    if (!std::strcmp(argv[1], "settext") && argc >= 6) {
+        std::ifstream in(argv[5], std::ios::binary);
+        if (!in) return std::printf("no file\n"), 1;
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        LRESULT ok = SendMessageA(f.found, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        std::printf("settext %d %u\n", static_cast<int>(ok), static_cast<unsigned>(text.size()));
+        return ok ? 0 : 1;
     }
     if (!std::strcmp(argv[1], "text")) {
         char cls[64] = {};
