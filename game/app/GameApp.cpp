@@ -103,12 +103,24 @@ BOOL CGameApp::OnIdle(LONG count) {
     return TRUE;
 }
 
+namespace {
+
+class CFrameWork : public IFrameWork {
+public:
+    void UpdateGame() override {
+        if (g_gameView) g_gameView->UpdateGame();
+    }
+    void EveryFrame() override {
+        ApplyHeldKeys();
+        g_camera.Advance();
+    }
+};
+
+}  // namespace
+
 void TickFrame() {
-    StepFrameClock(GetTickCount());
-    // At most one game update per frame, however many ticks passed.
-    if (g_frameTicks > 0 && g_gameView) g_gameView->UpdateGame();
-    ApplyHeldKeys();
-    g_camera.Advance();
+    CFrameWork work;
+    StepFrame(GetTickCount(), work);
 }
 
 void RenderFrame() {

@@ -30,3 +30,9 @@ void ResetFrameClock() {
     g_tickNow = g_tickLast = 0;
     g_frameTicks = 0;
 }
+
+void StepFrame(DWORD now, IFrameWork& work) {
+    if (StepFrameClock(now) > 0)
+        work.UpdateGame();
+    work.EveryFrame();
+}

@@ -16,3 +16,17 @@ extern int g_frameTicks;  // whole ticks since the previous frame
 int StepFrameClock(DWORD now);
 // Back to the state before the first frame.
 void ResetFrameClock();
+
+// The work of the frame loop around its clock.
+class IFrameWork {
+public:
+    virtual void UpdateGame() = 0;   // one game update
+    virtual void EveryFrame() = 0;   // held keys and the camera
+protected:
+    ~IFrameWork() = default;
+};
+
+// One frame: the clock at `now`, then one game update when a whole tick has
+// passed, however many did (a slow frame delays the game rather than running
+// it several times), then the work of every frame.
+void StepFrame(DWORD now, IFrameWork& work);

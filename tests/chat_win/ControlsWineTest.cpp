@@ -132,30 +132,43 @@ TEST_F(Controls, ASkinnedPanelShowsItsRenderedPicture) {
     EXPECT_EQ(CPainted(panel.m_hWnd).At(0, 0), RGB(255, 255, 255));
 }
 
+// Each state of the button set by the user's means (the keyboard's focus,
+// the mouse's hover report), its picture against the drawing's tables: at
+// 64 steps down the button, red and green 255 - i/4 hovered and 255 - i/3
+// not; blue 255 - i/3 hovered with emphasis (the focus), 255 - i/4 not
+// hovered with it, 255 - i/5 without; the left edge orange while hovered,
+// blue while focused and not hovered, no line otherwise.
 TEST_F(Controls, AHoverButtonShowsGradientAndEdgeLinesByState) {
     CHoverButton button;
     ASSERT_TRUE(button.SubclassOwnerDraw(dlg.GetDlgItem(1004)));
+    HWND input = dlg.GetDlgItem(1002);
+    dlg.ShowWindow(SW_SHOW);
     RECT r;
     button.GetClientRect(&r);
     const int edgeX = GetSystemMetrics(SM_CXEDGE), edgeY = GetSystemMetrics(SM_CYEDGE);
     const int L = edgeX, T = edgeY, B = r.bottom - edgeY, h = B - T;
-    const int y = T + h / 2, step = 63 * y / h, midX = r.right / 2 + 12;
-    // The state the drawing had (the focus may be on the button or not).
-    CPainted plain(button.m_hWnd);
-    int blue = button.m_bEmphasis ? step / 4 : step / 5;
-    EXPECT_EQ(plain.At(midX, y), RGB(255 - step / 3, 255 - step / 3, 255 - blue));  // not hovered
-    if (button.m_bFocus) {
-        EXPECT_EQ(plain.At(L, y), RGB(153, 198, 252));  // the blue focus line
+    const int y = T + h / 2, i = 63 * y / h, midX = r.right / 2 + 12;
+    const COLORREF orange = RGB(250, 196, 88), blue = RGB(153, 198, 252);
+    const struct {
+        const char* what;
+        bool focus, hover;
+        COLORREF middle, left;
+    } cases[] = {
+        {"plain", false, false, RGB(255 - i / 3, 255 - i / 3, 255 - i / 5), RGB(255 - i / 3, 255 - i / 3, 255 - i / 5)},
+        {"focused", true, false, RGB(255 - i / 3, 255 - i / 3, 255 - i / 4), blue},
+        {"focused and hovered", true, true, RGB(255 - i / 4, 255 - i / 4, 255 - i / 3), orange},
+        {"hovered", false, true, RGB(255 - i / 4, 255 - i / 4, 255 - i / 5), orange},
+        {"left again", false, false, RGB(255 - i / 3, 255 - i / 3, 255 - i / 5), RGB(255 - i / 3, 255 - i / 3, 255 - i / 5)},
+    };
+    for (const auto& c : cases) {
+        SetFocus(c.focus ? button.m_hWnd : input);
+        ASSERT_EQ(GetFocus(), c.focus ? button.m_hWnd : input) << c.what;
+        button.SendMessage(c.hover ? WM_MOUSEHOVER : WM_MOUSELEAVE);
+        EXPECT_EQ(!!button.m_bHover, c.hover) << c.what;
+        CPainted shown(button.m_hWnd);
+        EXPECT_EQ(shown.At(midX, y), c.middle) << c.what;
+        EXPECT_EQ(shown.At(L, y), c.left) << c.what;
     }
-    button.SendMessage(WM_MOUSEHOVER);
-    EXPECT_TRUE(button.m_bHover);
-    CPainted hovered(button.m_hWnd);
-    blue = button.m_bEmphasis ? step / 3 : step / 5;
-    EXPECT_EQ(hovered.At(midX, y), RGB(255 - step / 4, 255 - step / 4, 255 - blue));
-    EXPECT_EQ(hovered.At(L, y), RGB(250, 196, 88));  // the orange left line
-    button.SendMessage(WM_MOUSELEAVE);
-    EXPECT_FALSE(button.m_bHover);
-    EXPECT_EQ(CPainted(button.m_hWnd).At(L, y), plain.At(L, y));
 }
 
 TEST_F(Controls, AnImageButtonShowsItsBitmapAndTheHoverOneWhileLatched) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +50,28 @@ TEST(FrameClock, OneMillisecondFramesAddUpToTicks) {
     }
     EXPECT_EQ(total, 10);
     EXPECT_EQ(framesWithTick, 10);
+}
+
+// However many ticks a frame took, it runs one game update at most, on the
+// frame's own clock, and the work of every frame after it.
+TEST(FrameClock, OneGameUpdatePerFrameHoweverManyTicksPassed) {
+    class CRecorder : public IFrameWork {
+    public:
+        std::string log;
+        void UpdateGame() override { log += "update@" + std::to_string(g_tickNow) + " "; }
+        void EveryFrame() override { log += "frame "; }
+    } work;
+    ResetFrameClock();
+    for (DWORD now : {5000u, 5009u, 5055u, 6055u, 6056u, 6060u})
+        StepFrame(now, work);
+    EXPECT_EQ(work.log,
+              "frame "                    // the first frame counts nothing
+              "frame "                    // 9 ms: no tick
+              "update@5055 frame "        // five ticks: one update
+              "update@6055 frame "        // a hundred ticks: one update
+              "frame "                    // 6 ms past the last whole tick
+              "update@6060 frame "        // the tick that frame began ends here
+    );
 }
 
 }  // namespace

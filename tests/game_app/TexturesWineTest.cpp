@@ -72,13 +72,27 @@ TEST_F(GlContext, ChannelsUploadBottomRowFirst) {
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 2);
 
-    // Channels without an image give a plain white texture, never a read of empty storage.
-    CBoundedMatrix none;
-    UploadTextureRGB(none, none, none);
-    EXPECT_EQ(Level0(w, h), (std::vector<unsigned char>{255, 255, 255}));
-    CBoundedMatrix other(0, 0, 0, 0);
-    UploadTextureRGB(r, other, b);  // bounds that do not match
-    EXPECT_EQ(w * h, 1);
+    // Channels that hold no image of the red one's bounds give a plain white
+    // 1 x 1 texture, never a read beyond a channel's storage. Each case starts
+    // from the 3 x 2 image, so a texture left as it was shows.
+    CBoundedMatrix none, one(0, 0, 0, 0), wide(0, 1, 0, 3);
+    const struct {
+        const char* what;
+        const CBoundedMatrix &red, &green, &blue;
+    } cases[] = {
+        {"no channel holds an image", none, none, none},
+        {"green of other bounds", r, one, b},
+        {"blue of other bounds", r, g, wide},
+        {"red empty, the others an image", none, g, b},
+    };
+    for (const auto& c : cases) {
+        UploadTextureRGB(r, g, b);
+        ASSERT_EQ(Level0(w, h), kThreeByTwoRgb) << c.what;
+        UploadTextureRGB(c.red, c.green, c.blue);
+        EXPECT_EQ(Level0(w, h), (std::vector<unsigned char>{255, 255, 255})) << c.what;
+        EXPECT_EQ(w, 1) << c.what;
+        EXPECT_EQ(h, 1) << c.what;
+    }
     glDeleteTextures(1, &tex);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -131,6 +132,69 @@ TEST(Rack, SameSeedSameRack) {
     for (int i = 1; i < 16; ++i)
         differ |= a.balls[i].GetX() != c.balls[i].GetX();
     EXPECT_TRUE(differ);
+}
+
+// The rack of one seed, written out from its steps with a generator of the
+// test's own: the C runtime's sequence (0 .. 32767), which the table's
+// generator is held to above.
+struct RackReference {
+    float x[16], y[16];
+    int order[16];
+    int shuffles = 0;
+
+    explicit RackReference(DWORD seed) {
+        uint32_t state = seed;
+        auto next = [&state] {
+            state = state * 214013u + 2531011u;
+            return static_cast<int>(state >> 16 & 0x7FFF);
+        };
+        auto symmetric = [&next](float a) { return (next() * 2.0 / 32767 - 1) * a; };
+        const float S = static_cast<float>(7.5 + 3 * 0.05);
+        const float u = static_cast<float>(std::sqrt(3.0) * S / 6);
+        do {
+            ++shuffles;
+            bool used[16] = {};
+            order[0] = 0;
+            order[8] = 8;
+            used[0] = used[8] = true;
+            for (int p = 1; p <= 15; ++p) {
+                if (p == 8)
+                    continue;
+                int c;
+                do
+                    c = next() * 16 / 32767;
+                while (c == 16 || used[c]);
+                used[c] = true;
+                order[p] = c;
+            }
+        } while ((order[1] < 8) == (order[15] < 8));
+        const double k[16] = {0, 12, 9, 6, 3, 0, 12, 9, 6, 3, 12, 9, 6, 12, 9, 12};
+        const double m[16] = {0, -2, -1.5, -1, -0.5, 0, -1, -0.5, 0, 0.5, 0, 0.5, 1, 1, 1.5, 2};
+        x[0] = -80.0f;
+        y[0] = 0.0f;
+        for (int p = 1; p <= 15; ++p) {
+            double jy = symmetric(0.05f);
+            double jx = symmetric(0.05f);
+            x[order[p]] = static_cast<float>(63.5 + k[p] * u + jx);
+            y[order[p]] = static_cast<float>(m[p] * S + jy);
+        }
+    }
+};
+
+TEST(Rack, EachSeedGivesTheRackOfItsSteps) {
+    int reshuffled = 0;
+    for (DWORD seed : {0u, 1u, 2u, 7u, 12345u, 54321u, 0x7FFFFFFFu, 0xFFFFFFFFu, 3000000000u, 86400000u}) {
+        RackReference want(seed);
+        reshuffled += want.shuffles > 1;
+        Table t;
+        t->RackBalls(seed);
+        CBall* b = t->BallObjects();
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(b[i].GetRenderX(), want.x[i], 1e-4) << "seed " << seed << ", ball " << i;
+            EXPECT_NEAR(b[i].GetRenderY(), want.y[i], 1e-4) << "seed " << seed << ", ball " << i;
+        }
+    }
+    EXPECT_GT(reshuffled, 0) << "some seeds shuffle again for their corners";
 }
 
 TEST(Placement, BoundariesAndDistances) {

@@ -133,6 +133,12 @@ TEST(PoolRules, OneRowPerCase) {
          16, 0, {1, S, 4, 0}, {0, T, 6, 0}, AIM, NOWIN, "aim:0 text:16", {}, 2, 1, 2, 1, 4},
         {"open: first pot a stripe, mixed pots", {0, 0, 7, 0}, {1, 0, 7, 0}, 1, OPEN, 9, 1, {12, 3, 10},
          16, 1, {0, S, 6, 0}, {1, T, 5, 0}, AIM, NOWIN, "aim:1 text:16", {}, 0, 0, 0, 0, 12},
+        // The open-table counters hold at 255 (a record from outside may set
+        // any value); taking 255 off leaves no balls, never a wrapped count.
+        {"open: counters stop at 255", {1, 0, 7, 0}, {0, 0, 7, 0}, 0, OPEN, 2, 2, {5, 6, 12, 13, 0},
+         12, 1, {0, 0, 7, 1}, {2, 0, 7, 0}, HAND, NOWIN, "hand:1 text:12", {}, 254, 255, 255, 255},
+        {"open: groups set with a counter of 255", {1, 0, 7, 0}, {0, 0, 7, 1}, 0, OPEN, 4, 2, {4},
+         16, 0, {1, S, 0, 0}, {0, T, 4, 0}, AIM, NOWIN, "aim:0 text:16", {}, 255, 3, 255, 3, 4},
         {"open: nothing potted", {1, 0, 7, 0}, {0, 0, 7, 0}, 0, OPEN, 2, 1, {},
          2, 1, {0, 0, 7, 0}, {1, 0, 7, 0}, AIM, NOWIN, "aim:1 text:2"},
         // Groups set, own ball first.

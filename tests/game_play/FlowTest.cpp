@@ -191,10 +191,18 @@ TEST_F(FlowTest, ShotClockShootsForTheShooterAt31OrLater) {
     }
 }
 
+// The clock puts the cue ball on the first free spot from its own spot
+// (-80, 0) towards +x, 7.5 apart, a spot being blocked by a ball on the table
+// whose truncated distance is 15 or less. Ball 3 at (-78, 2) blocks -80, -72.5
+// and -65 (distances 2.8, 6.3, 13.2); -57.5 is 21.1 away.
 TEST_F(FlowTest, PlacementClockPlacesTheCueBallAndSendsTheFinalPlacement) {
     GoOnline(0, 0);
     g_gameState = GS_BALL_IN_HAND;
     play.m_balls[0].onTable = 0;
+    play.m_balls[0].x = -100.0f;   // where the player left it: not a spot the clock takes
+    play.m_balls[0].y = 30.0f;
+    play.m_balls[3].x = -78.0f;
+    play.m_balls[3].y = 2.0f;
     play.UpdateGame();
     for (int i = 0; i < 31; ++i)
         play.OnTimerTick(TIMER_SECOND);
@@ -204,8 +212,11 @@ TEST_F(FlowTest, PlacementClockPlacesTheCueBallAndSendsTheFinalPlacement) {
     ASSERT_EQ(site.Types(), (std::vector<int>{GM_TIMEOUT, GM_PLACEMENT}));
     CueBallPlacement p = site.sent[1].As<CueBallPlacement>();
     EXPECT_EQ(p.final, 1);
-    EXPECT_EQ(p.x, TruncClamp(play.m_balls[0].x));
+    EXPECT_EQ(p.x, -57);   // trunc(-57.5)
+    EXPECT_EQ(p.y, 0);
     EXPECT_EQ(play.m_balls[0].onTable, 1);
+    EXPECT_FLOAT_EQ(balls[0].GetRenderX(), -57.5f);
+    EXPECT_FLOAT_EQ(balls[0].GetRenderY(), 0.0f);
 }
 
 TEST_F(FlowTest, ClocksStopDuringTheReplay) {

@@ -37,7 +37,9 @@ TEST_F(ModuleTest, QueriesAnswerAndCheckTheirPointers) {
     EXPECT_EQ(play.QueryNumber(&n), S_OK);
     EXPECT_EQ(n, 180000);
     EXPECT_EQ(play.GetPlayerCounts(three), S_OK);
-    EXPECT_EQ(three[0] + three[1] + three[2], 6);
+    EXPECT_EQ(three[0], 2);  // seats
+    EXPECT_EQ(three[1], 2);
+    EXPECT_EQ(three[2], 2);  // least players of a running game
     EXPECT_EQ(play.GetGameOptions(three), S_OK);
     EXPECT_EQ(three[2], 5);
     EXPECT_EQ(play.QueryText(text), S_OK);
@@ -147,10 +149,32 @@ TEST_F(ModuleTest, GameStateIsTakenOver) {
     EXPECT_FLOAT_EQ(balls[2].GetRenderX(), 40.0f);
     EXPECT_EQ(play.m_power, 0.0f);
     EXPECT_TRUE(play.m_shotQueue.IsEmpty());
-    ASSERT_EQ(host.statuses.size(), 1u);
-    EXPECT_EQ(host.statuses[0], GameStatusText(3));
+    // The message's text from the string table, shown as it stands.
+    EXPECT_EQ(host.statuses, std::vector<std::string>{"击入非目标球，犯规罚%d分"});
     EXPECT_EQ(g_myTurn, 0);
     EXPECT_EQ(host.fronts, 0);
+}
+
+TEST_F(ModuleTest, AGameStatesMessageShowsItsText) {
+    const struct {
+        int message;
+        const char* text;  // nullptr: no status line
+    } cases[] = {
+        {2, "换对手击球"}, {12, "主球落袋，犯规停击一次"}, {19, "未先击中花球，犯规停击一次"},
+        {-1, nullptr},      {0, nullptr},                  {1, nullptr},  // codes without a string
+        {20, nullptr},
+    };
+    GoOnline(1, 0);
+    for (const auto& c : cases) {
+        host.statuses.clear();
+        GameStateRecord r = Record(GS_AIMING, 0);
+        r.message = c.message;
+        EXPECT_EQ(play.OnGameState(&r), S_OK);
+        if (c.text)
+            EXPECT_EQ(host.statuses, std::vector<std::string>{c.text}) << c.message;
+        else
+            EXPECT_TRUE(host.statuses.empty()) << c.message;
+    }
 }
 
 TEST_F(ModuleTest, RefusedRecordsChangeNothing) {

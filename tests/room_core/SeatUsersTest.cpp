@@ -92,6 +92,64 @@ TEST(SeatUser, PlayerRecordAfterLookerClearsLookerFlag) {
     EXPECT_TRUE(user.IsPlayer());
 }
 
+// A seat user that was looking on and is reset (a looker-on taken out of its
+// seat's collection, a seat emptied by ResetAll after its player went to
+// looking on) holds nothing of that user: no id, no state, no name, no
+// statistics, no permission, no user data, and no looker-on flag.
+TEST(SeatUser, AResetLookerOnIsEmpty) {
+    auto expectEmpty = [](ISeatUser* u, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(kNoUser, u->GetUserId(nullptr));
+        EXPECT_EQ(DWORD(SeatEmpty), u->GetState(nullptr));
+        EXPECT_FALSE(u->IsActive());
+        EXPECT_TRUE(u->IsPlayer());
+        EXPECT_EQ(0, u->GetLookOnAllowed(nullptr));
+        EXPECT_EQ(0, u->GetSeat(nullptr));
+        EXPECT_EQ(0, u->GetUserData1(nullptr));
+        EXPECT_EQ(0, u->GetUserData2(nullptr));
+        int d3 = -1;
+        EXPECT_EQ(S_OK, u->GetUserData3(&d3));
+        EXPECT_EQ(0, d3);
+        char name[32] = "?";
+        EXPECT_EQ(S_OK, u->GetName(name));
+        EXPECT_STREQ("", name);
+        UserStats stats;
+        std::memset(&stats, 0xAB, sizeof stats);
+        EXPECT_EQ(S_OK, u->GetStats(&stats));
+        UserStats zero;
+        std::memset(&zero, 0, sizeof zero);
+        EXPECT_EQ(0, std::memcmp(&stats, &zero, sizeof stats));
+    };
+    auto fill = [](ISeatUser* u) {
+        u->SetUserData1(11);
+        u->SetUserData2(22);
+        u->SetUserData3(33);
+    };
+
+    CSeatList list;
+    ASSERT_EQ(S_OK, list.SetSeatCount(2));
+    UserRecord player = MakeRecord(1, "amy", 0, UserReady);
+    UserRecord looker = MakeRecord(9, "lee", 0, UserLookingOn);
+    player.stats.score = 1200;
+    looker.stats.score = 700;
+    ISeatUser* seat = nullptr;
+    ISeatUser* watcher = nullptr;
+    ASSERT_EQ(S_OK, list.AddUser(&player, &seat));
+    seat->SetLookOnAllowed(1);
+    ASSERT_EQ(S_OK, list.AddUser(&looker, &watcher));
+    ASSERT_FALSE(watcher->IsPlayer());
+    ASSERT_EQ(1, watcher->GetLookOnAllowed(nullptr));
+    fill(watcher);
+    ASSERT_EQ(S_OK, list.RemoveUser(9));
+    expectEmpty(watcher, "looker-on removed from its seat");
+
+    seat->SetState(SeatLookingOn);
+    ASSERT_FALSE(seat->IsPlayer());
+    fill(seat);
+    list.ResetAll();
+    expectEmpty(seat, "seat reset after its player went to looking on");
+}
+
 TEST(SeatUser, ActiveAndLeaving) {
     CSeatUser user;
     EXPECT_FALSE(user.IsActive());  // empty after construction
