@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -659,6 +660,134 @@ TEST(ShotSimulation, NonFiniteAndHugeVelocitiesFinishSafely) {
         EXPECT_GE(r.t().m_frameCount, 0);
         EXPECT_LE(r.t().m_frameCount, 1999);
         EXPECT_TRUE(SameAsReference(r, ReferenceShot(c))) << v[0] << "," << v[1];
+    }
+}
+
+// The step's touch test: the squared distance, in double, stored as a float.
+bool TouchTest(float ax, float ay, float bx, float by) {
+    double dx = static_cast<double>(ax) - bx, dy = static_cast<double>(ay) - by;
+    return static_cast<float>(dx * dx + dy * dy) <= 1.0f;
+}
+
+// Layouts at the edges of what the simulation passes over (pairs the
+// near-pair screen calls apart, pairs of two still balls, settled balls, a
+// step that repeats itself), each against the reference, which passes over
+// nothing; the premise of each case is checked on the reference's shot.
+TEST(ShotSimulation, LayoutsAtTheEdgesOfItsShortcutsEqualTheReference) {
+    std::vector<ShotCase> cases;
+    std::vector<std::function<void(const RefShot&)>> premises;
+    auto add = [&](ShotCase c, std::function<void(const RefShot&)> premise) {
+        cases.push_back(c);
+        premises.push_back(premise);
+    };
+
+    // Two resting balls exactly one unit apart (the touch test's own limit),
+    // the cue ball driving the first into the second: in the step of that
+    // hit, the pair touches and responds at once.
+    const struct {
+        const char* what;
+        double dx, dy;
+    } apart[] = {{"along x", 1, 0}, {"along y", 0, 1}, {"0.6 and 0.8 across", 0.6, 0.8}};
+    for (const auto& a : apart) {
+        ShotCase c = Layout(std::string("resting pair one unit apart ") + a.what, 0, 0);
+        const double len = std::hypot(a.dx, a.dy);
+        c.vx = static_cast<float>(10 * a.dx / len);
+        c.vy = static_cast<float>(10 * a.dy / len);
+        Put(c, 5, 0.0, 0.0);
+        Put(c, 6, a.dx, a.dy);
+        Put(c, 0, -3 * a.dx / len, -3 * a.dy / len);
+        add(c, [a](const RefShot& r) {
+            ASSERT_TRUE(TouchTest(0.0f, 0.0f, static_cast<float>(a.dx), static_cast<float>(a.dy))) << a.what;
+            // Balls 5 and 6 set off in the same frame.
+            int five = -1, six = -1;
+            for (int f = 1; f < kMaxFrames && (five < 0 || six < 0); ++f) {
+                if (five < 0 && r.At(f, 5).z == 0.0f)
+                    five = f;
+                if (six < 0 && r.At(f, 6).z == 0.0f)
+                    six = f;
+            }
+            EXPECT_GT(five, 0) << a.what;
+            EXPECT_EQ(six, five) << a.what;
+        });
+    }
+
+    // A shot of no velocity (a record's shot may be one) with the cue ball
+    // touching a ball, overlapping it, or on the same spot: nothing moves,
+    // yet the cue ball has touched the ball.
+    for (double d : {1.0, 0.5, 0.0}) {
+        ShotCase c = Layout("no velocity, the cue ball " + std::to_string(d) + " from ball 5", 0.0f, 0.0f);
+        Put(c, 0, 2.0, 1.0);
+        Put(c, 5, 2.0 + d, 1.0);
+        Put(c, 9, -5.0, -3.0);
+        add(c, [](const RefShot& r) {
+            EXPECT_EQ(+r.firstTouched, 5);
+            EXPECT_EQ(r.frameCount, 0);
+        });
+    }
+    {
+        ShotCase c = Layout("velocity -0, the cue ball touching ball 5", -0.0f, 0.0f);
+        Put(c, 0, 2.0, 1.0);
+        Put(c, 5, 3.0, 1.0);
+        add(c, [](const RefShot& r) { EXPECT_EQ(+r.firstTouched, 5); });
+    }
+
+    // A ball at rest beyond a straight cushion line (a server's record may
+    // put it there) is put onto the line, and the cue ball rolls onto it.
+    {
+        ShotCase c = Layout("at rest beyond the bottom cushion, the cue ball rolling onto it", 0.0f, -6.0f);
+        Put(c, 5, 5.0, -8.2);
+        Put(c, 0, 5.0, -4.0);
+        add(c, [](const RefShot& r) {
+            EXPECT_EQ(r.At(0, 5).y, -7.9666672f) << "onto the line";
+            EXPECT_EQ(+r.firstTouched, 5);
+            EXPECT_GE(+r.railCount, 2) << "the resting ball's line, then the hit ball's";
+        });
+        ShotCase s = Layout("at rest beyond the right cushion, the cue ball rolling onto it", 6.0f, 0.0f);
+        Put(s, 5, 16.7, 3.0);
+        Put(s, 0, 12.0, 3.0);
+        add(s, [](const RefShot& r) {
+            EXPECT_EQ(+r.firstTouched, 5);
+            EXPECT_GE(+r.railCount, 2);
+        });
+    }
+
+    // The cue ball rolls exactly the near-pair screen's drift (0.25) from its
+    // start, where the screen anchored it, and stops there; ball 5 lies at the
+    // largest distance from that spot that still touches (found with
+    // nextafter), so the pair is the farthest the screen must call near for
+    // a ball that has not drifted beyond its limit. The velocity was found by
+    // a search over floats: from -1.25 the reference stops the ball at -1.
+    {
+        const float v = 0.773098171f;
+        ShotCase lone = Layout("lone", v, 0.0f);
+        Put(lone, 0, -1.25, 0.0);
+        const float stop = ReferenceShot(lone).At(kMaxFrames - 1, 0).x;
+        // From about 1 + 2^-25 (the square's rounding to 1), float by float.
+        float b = static_cast<float>(stop + 1.0 + std::ldexp(1.0, -25));
+        while (!TouchTest(stop, 0.0f, b, 0.0f))
+            b = std::nextafter(b, -1.0f);
+        while (TouchTest(stop, 0.0f, std::nextafter(b, 1.0f), 0.0f))
+            b = std::nextafter(b, 1.0f);
+        ShotCase c = Layout("drifted to the screen's limit, touching at the farthest", v, 0.0f);
+        Put(c, 0, -1.25, 0.0);
+        c.x[5] = 2 * b;
+        c.y[5] = 0.0f;
+        add(c, [stop, b](const RefShot& r) {
+            ASSERT_EQ(stop, -1.0f) << "the drift is 0.25 exactly";
+            ASSERT_TRUE(TouchTest(stop, 0.0f, b, 0.0f));
+            ASSERT_FALSE(TouchTest(stop, 0.0f, std::nextafter(b, 1.0f), 0.0f));
+            EXPECT_GT(static_cast<double>(b) - (-1.25), 1.25) << "farther from the anchor than 1 + the drift";
+            EXPECT_EQ(+r.firstTouched, 5);
+            EXPECT_EQ(r.At(kMaxFrames - 1, 0).x, -1.0f);
+        });
+    }
+
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        RefShot reference = ReferenceShot(cases[k]);
+        premises[k](reference);
+        ShotRun fast(cases[k]);
+        EXPECT_TRUE(SameAsReference(fast, reference));
     }
 }
 
