@@ -96,6 +96,8 @@ public:
     };
     TableSizes GetTableSizes() const;
     const CChatUserRecord* FindUser(DWORD key) const { return m_UserMap.Find(key); }
+    const CMessageHistory* FindIpHistory(DWORD ip) const { return m_IpRecord.Find(ip); }
+    const CMessageHistory* FindMachineHistory(const MachineID& m) const { return m_MachineRecord.Find(m); }
 
 private:
     void Notice(DWORD key, const char* text, const ChatTarget* target);

@@ -64,6 +64,10 @@ public:
         Assoc* a = m_map.Find(key);
         return a ? &a->value : nullptr;
     }
+    const VALUE* Find(const KEY& key) const {
+        const Assoc* a = m_map.Find(key);
+        return a ? &a->value : nullptr;
+    }
 
     BOOL Modify(const KEY& key, const VALUE& value) {
         Assoc* a = m_map.Find(key);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +292,122 @@ TEST_F(ChatServerTest, FreshUsersOldLobbiesAndRights) {
     env.clock.Advance(55000);
     EXPECT_TRUE(Delivered(Say(4, "free")));
     EXPECT_EQ(server->GetTableSizes().deniedIps, 0);
+}
+
+// Public judging starts 5000 ms after entering: a line at 5000 ms is still
+// too soon, one at 5001 ms is not.
+TEST_F(ChatServerTest, FreshUsersWaitUntilFiveSecondsHavePassed) {
+    const struct {
+        DWORD after;
+        bool refused;
+    } cases[] = {{0, true}, {4999, true}, {5000, true}, {5001, false}};
+    DWORD key = 1;
+    for (const auto& c : cases) {
+        Add(key, 100 + key, key, 5, 1, false);
+        env.clock.Advance(c.after);
+        auto calls = Say(key, "hello");
+        if (c.refused)
+            EXPECT_TRUE(OnlyNotice(calls, "对不起,进入大厅 5 秒钟后才能发言!")) << c.after;
+        else
+            EXPECT_TRUE(Delivered(calls)) << c.after;
+        ++key;
+    }
+}
+
+// A line to members (kind 3) with no members is public and judged as such:
+// a user without machine ID may not send it; with members it is private.
+TEST_F(ChatServerTest, AMembersTargetWithoutMembersIsPublic) {
+    const struct {
+        int kind, members;
+        bool isPublic;
+    } cases[] = {{0, 0, true},  {3, 0, true},   {3, -1, true}, {3, INT32_MIN, true},
+                 {3, 1, false}, {3, 10, false}, {1, 0, false}, {2, 0, false}};
+    Add(1, 100, 7, 0);   // an old lobby: no machine ID
+    Say(1, "first", false);
+    for (const auto& c : cases) {
+        env.clock.Advance(3000);
+        ChatTarget target{};
+        target.kind = c.kind;
+        target.members.count = c.members;
+        for (int i = 0; i < 10; ++i) target.members.ids[i] = 200 + i;
+        server->OnRecvChatMsg(1, &target, "to them", 8);
+        auto calls = sink.Take();
+        if (c.isPublic)
+            EXPECT_TRUE(OnlyNotice(calls, "对不起,您的大厅版本过旧，不能在大厅聊天，请到Orvanta的主页上下载最新版本的大厅!"))
+                << c.kind << " " << c.members;
+        else
+            EXPECT_TRUE(Delivered(calls)) << c.kind << " " << c.members;
+    }
+}
+
+// Every line runs the ban tests, so a private line also purges the bans of
+// its sender that are over; bans that go on stay and still leave private
+// lines alone.
+TEST_F(ChatServerTest, APrivateLinePurgesEndedBans) {
+    Add(1, 100, 0x0A000005, 5);
+    Say(1, "first", false);
+    MachineID m{0, 5, 2, 3};
+    auto banAll = [&](DWORD ms) {
+        server->SetDeniedID(100, ms, 1);
+        server->SetDeniedIP(0x0A000005, ms, 1);
+        server->AddDeniedMachine(&m, ms);
+    };
+    auto held = [&] {
+        CChatServer::TableSizes t = server->GetTableSizes();
+        return std::to_string(t.deniedIds) + std::to_string(t.deniedIps) + std::to_string(t.deniedMachines);
+    };
+    banAll(1000);
+    env.clock.Advance(20000);
+    EXPECT_EQ(held(), "111");
+    EXPECT_TRUE(Delivered(Say(1, "private", false)));
+    EXPECT_EQ(held(), "000");
+    banAll(600000);
+    env.clock.Advance(20000);
+    EXPECT_TRUE(Delivered(Say(1, "private again", false)));
+    EXPECT_EQ(held(), "111");
+}
+
+// The similarity test looks beyond the sender's own lines: into the lines of
+// every user of the sender's address, then of its machine. Six users who
+// share one user id (one person coming back), each on the address (or the
+// machine) of the user who said the line first but otherwise apart, each
+// send one line like it: the first five are refused as similar, the sixth
+// kicks and counts the kick where it was found, the address or the machine.
+TEST_F(ChatServerTest, SimilarLinesOfOtherUsersOfTheAddressOrTheMachine) {
+    const struct {
+        const char* where;
+        bool sharedMachine;
+        int kickIps, kickMachines;
+    } cases[] = {{"address", false, 1, 0}, {"machine", true, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        server.reset(new CChatServer(&sink, nullptr));
+        const DWORD sharedIp = 0x0A000001, sharedMachine = 42;
+        Add(1, 100, sharedIp, sharedMachine);
+        Say(1, "first");
+        env.clock.Advance(11000);
+        ASSERT_TRUE(Delivered(Say(1, SimilarLine(6, 0))));
+        for (DWORD key = 2; key <= 7; ++key) {
+            Add(key, 200, c.sharedMachine ? 0x0A000100 + key : sharedIp, c.sharedMachine ? sharedMachine : 50 + key);
+            Say(key, "first");
+            env.clock.Advance(11000);
+            auto calls = Say(key, SimilarLine(6, static_cast<int>(key)));
+            if (key < 7) {
+                EXPECT_TRUE(OnlyNotice(calls, "请不要重复发言!")) << key;
+                continue;
+            }
+            ASSERT_EQ(calls.size(), 3u);
+            EXPECT_EQ(calls[0].text, "鉴于您的话影响视听,所以暂时请出本聊天室!");
+            EXPECT_EQ(calls[0].targetKind, 0);
+            EXPECT_EQ(calls[1].kind, CRecordingServerSink::KICK);
+            EXPECT_EQ(calls[1].key, key);
+            EXPECT_EQ(calls[2].text, "请不要重复发言!");
+        }
+        CChatServer::TableSizes t = server->GetTableSizes();
+        EXPECT_EQ(t.kickIds, 1);
+        EXPECT_EQ(t.kickIps, c.kickIps);
+        EXPECT_EQ(t.kickMachines, c.kickMachines);
+    }
 }
 
 TEST_F(ChatServerTest, MachineBans) {
@@ -788,20 +906,70 @@ TEST_F(ChatServerTest, NoSinkDropsTheLine) {
     EXPECT_TRUE(env.log.Logged("\ncritial error in CChatServer::OnRecvChatMsg()---m_pSink == NULL\n"));
 }
 
-TEST_F(ChatServerTest, HistoryCleanUpDropsTheLeastActive) {
-    // 400 addresses do not start a clean-up; the 401st drops 50 first.
-    for (DWORD k = 1; k <= 401; ++k) {
-        Add(k, k, 0x0B000000 + k, 0, 1, false);
-    }
+// 400 addresses and 400 machines do not start a clean-up; a new one arriving
+// while 400 are held drops the 50 least recently active first. After all 400
+// spoke in turn the first 50 spoke again, so those that go are 51 to 100.
+TEST_F(ChatServerTest, HistoryCleanUpKeepsTheMostRecentlyActive) {
+    auto ip = [](DWORD k) { return 0x0B000000 + k; };
+    auto machine = [](DWORD k) { return MachineID{0, k, 2, 3}; };   // as Add makes them
+    for (DWORD k = 1; k <= 401; ++k) Add(k, k, ip(k), k, 1, false);
     env.clock.Advance(5001);
-    for (DWORD k = 1; k <= 401; ++k) Say(k, "first", false);
+    for (DWORD k = 1; k <= 401; ++k) Say(k, "first", false);   // not counted
     env.clock.Advance(3000);
     for (DWORD k = 1; k <= 400; ++k) Say(k, "second", false);
+    env.clock.Advance(3000);
+    for (DWORD k = 1; k <= 50; ++k) Say(k, "third", false);
     EXPECT_EQ(server->GetTableSizes().ipHistories, 400);
+    EXPECT_EQ(server->GetTableSizes().machineHistories, 400);
     Say(401, "second", false);
     EXPECT_EQ(server->GetTableSizes().ipHistories, 351);
+    EXPECT_EQ(server->GetTableSizes().machineHistories, 351);
+    for (DWORD k = 1; k <= 401; ++k) {
+        const bool kept = k < 51 || k > 100;
+        EXPECT_EQ(server->FindIpHistory(ip(k)) != nullptr, kept) << "address " << k;
+        EXPECT_EQ(server->FindMachineHistory(machine(k)) != nullptr, kept) << "machine " << k;
+    }
     server->CleanIpRecord();
     EXPECT_TRUE(env.log.Logged("CleanIpRecord Warning -- not enough records,nRecordCount = 351"));
+}
+
+// A ban list that reaches 400 keys loses the bans that are over, and only
+// those; below 400 nothing is swept.
+TEST_F(ChatServerTest, ABanListOf400IsSweptOfEndedBans) {
+    auto m = [](DWORD k) { return MachineID{0, k, 1, 1}; };
+    const struct {
+        const char* what;
+        std::function<void(CChatServer&, DWORD, DWORD)> ban;
+        std::function<BOOL(CChatServer&, DWORD)> banned;
+        std::function<int(const CChatServer::TableSizes&)> count;
+    } kinds[] = {
+        {"user ids", [](CChatServer& s, DWORD k, DWORD ms) { s.SetDeniedID(k, ms, 1); },
+         [](CChatServer& s, DWORD k) { return s.IsIDDenied(k); }, [](const CChatServer::TableSizes& t) { return t.deniedIds; }},
+        {"addresses", [](CChatServer& s, DWORD k, DWORD ms) { s.SetDeniedIP(k, ms, 1); },
+         [](CChatServer& s, DWORD k) { return s.IsIPDenied(k); }, [](const CChatServer::TableSizes& t) { return t.deniedIps; }},
+        {"machines",
+         [m](CChatServer& s, DWORD k, DWORD ms) {
+             MachineID id = m(k);
+             s.AddDeniedMachine(&id, ms);
+         },
+         [m](CChatServer& s, DWORD k) {
+             MachineID id = m(k);
+             return s.IsMachineDenied(&id);
+         },
+         [](const CChatServer::TableSizes& t) { return t.deniedMachines; }},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        server.reset(new CChatServer(&sink, nullptr));
+        for (DWORD k = 1; k <= 200; ++k) kind.ban(*server, k, 1000);
+        for (DWORD k = 201; k <= 399; ++k) kind.ban(*server, k, 600000);
+        env.clock.Advance(2000);   // the first 200 are over
+        EXPECT_EQ(kind.count(server->GetTableSizes()), 399);
+        kind.ban(*server, 400, 600000);
+        EXPECT_EQ(kind.count(server->GetTableSizes()), 200);
+        for (DWORD k = 201; k <= 400; ++k) EXPECT_TRUE(kind.banned(*server, k)) << k;
+        EXPECT_EQ(kind.count(server->GetTableSizes()), 200);
+    }
 }
 
 TEST_F(ChatServerTest, MarkupIsConvertedUnderTheSendersRights) {
