@@ -5,7 +5,11 @@
 #   panel    every control of dialog 104 is shown inside the panel; the user
 #            list holds the local user with level, score and latency
 #   browser  the pane is given nothing for 10 s, then one navigation to the
-#            start page of our game-kind library
+#            start page of our game-kind library; an address the server
+#            sends (command 28, through the stand-in server's `navigate`
+#            control) is navigated to at once: in the pane's log it comes
+#            before the start page, or is the only navigation after it was
+#            sent; a `javascript:` address is not navigated to at all
 #   chat     the enter line is a notice in 0x404080; a line typed into the
 #            chat input and sent with Enter comes back from the server in the
 #            chat colour (black); the input is empty again
@@ -32,7 +36,7 @@ mkdir -p "$work"
 
 prog= srv=
 isolate_begin 2100x800x24 || exit 1
-trap 'kill $srv 2>/dev/null; isolate_end' EXIT
+trap 'exec 7>&- 2>/dev/null; kill $srv 2>/dev/null; isolate_end' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok   $*"; }
@@ -57,8 +61,23 @@ stop_client() {
   kill "$prog" 2>/dev/null; wait "$prog" 2>/dev/null; prog=
 }
 
-"$server" --port 0 >"$work/server.out" 2>"$work/server.err" &
+# The server's test controls come through a pipe on file descriptor 7.
+mkfifo "$work/control"
+"$server" --port 0 <"$work/control" >"$work/server.out" 2>"$work/server.err" &
 srv=$!
+exec 7>"$work/control"
+# control LINE: hands the server one control line and waits for its answer.
+control() {
+  local before
+  before=$(grep -c '^control: ' "$work/server.err" 2>/dev/null || true)
+  echo "$1" >&7
+  for _ in $(seq 50); do
+    [ "$(grep -c '^control: ' "$work/server.err" 2>/dev/null || true)" -gt "$before" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+navigations() { grep '^navigate' "$work/browser.log" 2>/dev/null | tr -d '\r'; }
 for _ in $(seq 50); do grep -q '^port ' "$work/server.out" && break; sleep 0.1; done
 port=$(awk '/^port / {print $2}' "$work/server.out")
 [ -n "$port" ] || { fail "the server gave no port"; exit 1; }
@@ -80,6 +99,17 @@ grep -q '^control 1005 AtlAxWin ' <<<"$controls" && grep -q '^control 1016 RichE
   pass "browser pane in the control host, chat output in RichEdit 2.0" || fail "classes: $controls"
 rows=$(probe rows)
 [[ "$rows" =~ ^row\ 0\ 玩家1\|新手\|0\|[0-9]+\| ]] && pass "user list: $rows" || fail "user list: '$rows'"
+
+# Command 28 as soon as the client is in the room, well before its 10 s; then
+# a script address, and a system line after it: once the line shows, the
+# client has handled the script address.
+command_url=http://127.0.0.1:9/command-28
+mapfile -t navs_before < <(navigations)
+control "navigate $command_url" || fail "the server took no navigate control"
+control "navigate javascript:alert(1)" || fail "the server took no second navigate control"
+control "system after the script address" || fail "the server took no system control"
+for _ in $(seq 50); do probe output | grep -q '^line after the script address$' && break; sleep 0.2; done
+probe output | grep -q '^line after the script address$' || fail "the system line after the script address never showed"
 
 # ---- chat ----
 output=$(probe output)
@@ -104,21 +134,36 @@ read -r _ ix iy iw ih <<<"$(probe where 1008)"
 import -display "$DISPLAY" -window root "$work/panel.png"
 
 # ---- browser ----
-# The pane's control was made with the panel; its one navigation comes at 10 s.
-for _ in $(seq 150); do grep -q '^navigate' "$work/browser.log" 2>/dev/null && break; sleep 0.1; done
+# The pane's control was made with the panel; the start page comes at 10 s.
+for _ in $(seq 150); do navigations | grep -q " $start_page\$" && break; sleep 0.1; done
 sleep 3
 tr -d '\r' <"$work/browser.log" >"$work/browser.txt"
 created=$(awk '/^created/ {print $2; exit}' "$work/browser.txt")
 mapfile -t navs < <(grep '^navigate' "$work/browser.txt")
-if [ -n "$created" ] && [ ${#navs[@]} = 1 ]; then
-  read -r _ at url <<<"${navs[0]}"
+urls=()
+for n in "${navs[@]}"; do read -r _ _ url <<<"$n"; urls+=("$url"); done
+start_line=$(grep -m1 " $start_page\$" "$work/browser.txt")
+if [ -n "$created" ] && [ -n "$start_line" ]; then
+  read -r _ at _ <<<"$start_line"
   after=$((at - created))
-  [ "$url" = "$start_page" ] && [ "$after" -ge 9800 ] && [ "$after" -le 12500 ] &&
-    pass "one navigation, to $url, $after ms after the pane was made" ||
-    fail "navigation '${navs[0]}' ($after ms after the pane was made)"
+  [ "$after" -ge 9800 ] && [ "$after" -le 12500 ] &&
+    pass "the start page, $after ms after the pane was made" || fail "start page at $after ms: '$start_line'"
 else
-  fail "browser log: $(cat "$work/browser.txt" 2>/dev/null)"
+  fail "no start page: $(cat "$work/browser.txt" 2>/dev/null)"
 fi
+# The navigations since command 28 was sent: the command's address first and
+# then the start page, or, with the start page already before it, the
+# command's address alone.
+since="${urls[*]:${#navs_before[@]}}"
+if [ ${#navs_before[@]} = 0 ] && [ "$since" = "$command_url $start_page" ]; then
+  pass "command 28 navigated before the start page: ${urls[*]}"
+elif [ "${navs_before[*]}" != "" ] && [[ "${navs_before[*]}" == *" $start_page" ]] && [ "$since" = "$command_url" ]; then
+  pass "command 28 navigated, the only navigation after it: ${urls[*]}"
+else
+  fail "navigations '${urls[*]}' (before command 28: '${navs_before[*]}')"
+fi
+grep -q 'javascript:' "$work/browser.txt" && fail "a script address was navigated to: $(cat "$work/browser.txt")" ||
+  pass "the script address was not navigated to"
 
 # ---- keys ----
 click() { # control id
