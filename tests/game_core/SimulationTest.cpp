@@ -1,6 +1,7 @@
 // The shot simulation: against the tests' own reference of the model, against
 // closed forms of the model's sentences, its edge cases, and properties
 // observed over many seeded shots.
+#include "NearPairsCheck.h"
 #include "ShotCases.h"
 #include "ShotReference.h"
 
@@ -663,10 +664,8 @@ TEST(ShotSimulation, NonFiniteAndHugeVelocitiesFinishSafely) {
     }
 }
 
-// The step's touch test: the squared distance, in double, stored as a float.
 bool TouchTest(float ax, float ay, float bx, float by) {
-    double dx = static_cast<double>(ax) - bx, dy = static_cast<double>(ay) - by;
-    return static_cast<float>(dx * dx + dy * dy) <= 1.0f;
+    return Touches(BallPosition{ax, ay, 0.0f}, BallPosition{bx, by, 0.0f});
 }
 
 // Layouts at the edges of what the simulation passes over (pairs the
