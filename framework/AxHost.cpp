@@ -130,6 +130,10 @@ public:
     HRESULT STDMETHODCALLTYPE CreateControlEx(LPCOLESTR name, HWND wnd, IStream* init, IUnknown** control,
                                               REFIID events, IUnknown* sink) override {
         if (control) *control = nullptr;
+        return CallGuarded("CAxHost::CreateControlEx", 0, static_cast<HRESULT>(E_OUTOFMEMORY),
+                           [&] { return MakeControl(name, wnd, init, control, events, sink); });
+    }
+    HRESULT MakeControl(LPCOLESTR name, HWND wnd, IStream* init, IUnknown** control, REFIID events, IUnknown* sink) {
         if (!name || !*name) return E_INVALIDARG;
         CLSID clsid;
         std::wstring address;
@@ -726,6 +730,8 @@ HRESULT STDMETHODCALLTYPE CAxEventSink::GetIDsOfNames(REFIID, LPOLESTR*, UINT, L
 HRESULT STDMETHODCALLTYPE CAxEventSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT* result,
                                                EXCEPINFO*, UINT*) {
     if (result) ::VariantInit(result);
-    OnEvent(id, params);
-    return S_OK;
+    return CallGuarded("CAxEventSink::Invoke", 0, static_cast<HRESULT>(E_OUTOFMEMORY), [&] {
+        OnEvent(id, params);
+        return S_OK;
+    });
 }

@@ -5,8 +5,11 @@
 
 // Messages reach the object through its window procedure before the dialog
 // manager; what the map leaves gets the dialog's default processing.
-INT_PTR CALLBACK CDialogImpl::DialogProc(HWND, UINT message, WPARAM, LPARAM) {
-    return message == WM_INITDIALOG ? TRUE : FALSE;
+INT_PTR CALLBACK CDialogImpl::DialogProc(HWND wnd, UINT message, WPARAM, LPARAM) {
+    if (message != WM_INITDIALOG) return FALSE;
+    // A modal dialog whose object could not be attached has nobody to end it.
+    if (!CWnd::FromHandle(wnd)) ::EndDialog(wnd, -1);
+    return TRUE;
 }
 
 INT_PTR CDialogImpl::DoModal(HWND owner, LPARAM init) {

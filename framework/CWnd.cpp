@@ -163,8 +163,14 @@ LRESULT CALLBACK CWnd::StdWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     wnd->m_currentMsg.wParam = wParam;
     wnd->m_currentMsg.lParam = lParam;
     wnd->EnterBusy();
-    LRESULT result = CallGuarded("CWnd::WindowProc", message, FailedMessageResult(message),
-                                 [&] { return wnd->WindowProc(message, wParam, lParam); });
+    bool handled = false;
+    LRESULT result = CallGuarded("CWnd::WindowProc", message, FailedMessageResult(message), [&] {
+        LRESULT r = wnd->WindowProc(message, wParam, lParam);
+        handled = true;
+        return r;
+    });
+    // A paint that failed counts as done, or it would come straight back.
+    if (!handled && message == WM_PAINT) ::ValidateRect(hwnd, nullptr);
     wnd->m_currentMsg = saved;
     if (message == WM_NCDESTROY && wnd->m_hWnd == hwnd) {
         wnd->Detach();

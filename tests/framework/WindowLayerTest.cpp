@@ -3,10 +3,12 @@
 // dialogs, a contained window under a second map, centring, and the
 // message hook that gives modeless dialogs their dialog keys in a loop that
 // is not the framework's.
+#include "AxHost.h"
 #include "Framework.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,63 @@ TEST(WindowLayer, CenterWindowCentresOverAVisibleOwnerElseOnTheWorkArea) {
     EXPECT_NEAR((d.top + d.bottom) / 2.0, (area.top + area.bottom) / 2.0, 1.0);
     dlg.DestroyWindow();
     owner.DestroyWindow();
+}
+
+// A handler that runs out of memory ends its own message (the message alone
+// is told in FrameworkTest): a failed paint is not asked again at once, and
+// a pre-translation that fails in the message hook leaves the key as it came.
+class CFailingWindow : public CWindowImpl {
+public:
+    int paints = 0, keys = 0;
+    bool failPreTranslate = false;
+    BEGIN_MSG_MAP(CFailingWindow)
+        MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+    END_MSG_MAP()
+    LRESULT OnPaint(UINT, WPARAM, LPARAM, BOOL&) {
+        ++paints;
+        throw std::bad_alloc();
+    }
+    LRESULT OnKeyDown(UINT, WPARAM, LPARAM, BOOL&) {
+        ++keys;
+        return 0;
+    }
+    BOOL PreTranslateMessage(MSG*) override {
+        if (failPreTranslate) throw std::bad_alloc();
+        return FALSE;
+    }
+};
+
+TEST(WindowLayer, AFailedPaintOrPreTranslationEndsThere) {
+    CFailingWindow wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxFrameworkClass("LayerFailing"), "failing", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40,
+                             nullptr, nullptr));
+    Drain();
+    wnd.paints = 0;
+    InvalidateRect(wnd.m_hWnd, nullptr, TRUE);
+    UpdateWindow(wnd.m_hWnd);
+    EXPECT_EQ(wnd.paints, 1);
+    EXPECT_FALSE(GetUpdateRect(wnd.m_hWnd, nullptr, FALSE));
+    Drain();
+    EXPECT_EQ(wnd.paints, 1);
+    ASSERT_TRUE(AfxInstallMessageHook());
+    wnd.failPreTranslate = true;
+    PostMessageA(wnd.m_hWnd, WM_KEYDOWN, 'A', 0);
+    EXPECT_TRUE(testing_support::PumpUntil([&] { return wnd.keys == 1; }, 2000));
+    AfxRemoveMessageHook();
+    wnd.DestroyWindow();
+}
+
+TEST(WindowLayer, AnEventSinkThatFailsAnswersTheBrowserWithAnError) {
+    struct CFailingSink : CAxEventSink {
+        CFailingSink() : CAxEventSink(IID_IDispatch) {}
+        void OnEvent(DISPID, DISPPARAMS*) override { throw std::bad_alloc(); }
+    } sink;
+    DISPPARAMS none = {};
+    VARIANT result;
+    HRESULT hr = S_OK;
+    EXPECT_NO_THROW(hr = sink.Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr));
+    EXPECT_TRUE(FAILED(hr));
 }
 
 }  // namespace
