@@ -1,6 +1,7 @@
 #include "CChatUIHandler.h"
 
 #include "CChatViewCore.h"
+#include "CallbackGuard.h"
 #include "CHtmlDocumentPage.h"
 
 #include <mshtml.h>
@@ -66,20 +67,23 @@ HRESULT STDMETHODCALLTYPE CChatUIHandler::QueryInterface(REFIID iid, void** out)
 
 HRESULT STDMETHODCALLTYPE CChatUIHandler::ShowContextMenu(DWORD kind, DWORD x, DWORD y, IUnknown*, IDispatch* hitObject,
                                                           HRESULT*) {
-    // A Destroy asked for while the menu runs waits until the browser's call ends.
-    CChatViewCore::CEventScope scope(m_view);
-    IHTMLElement* element = nullptr;
-    if (hitObject && SUCCEEDED(hitObject->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element))) &&
-        element) {
-        CHtmlHitElement hit(element);
-        m_view->OnRightClickElement(&hit);
-    } else {
-        m_view->OnRightClickElement(nullptr);
-    }
+    // The result keeps the host's answer: the menu was handled, none of the
+    // browser's own, also when the click ended early.
+    return CallGuarded("CChatUIHandler::ShowContextMenu", 0, static_cast<HRESULT>(S_OK), [&] {
+        IHTMLElement* element = nullptr;
+        if (hitObject && SUCCEEDED(hitObject->QueryInterface(IID_IHTMLElement, reinterpret_cast<void**>(&element))) &&
+            element) {
+            CHtmlHitElement hit(element);
+            m_view->OnRightClick(&hit, static_cast<int>(kind), static_cast<int>(x), static_cast<int>(y));
+        } else {
+            m_view->OnRightClick(nullptr, static_cast<int>(kind), static_cast<int>(x), static_cast<int>(y));
+        }
+        return S_OK;
+    });
+}
+
+void CChatUIHandler::SendRightClick(int kind, int x, int y) {
     // Screen points left of or above the first monitor are negative.
-    LPARAM point = MAKELPARAM(static_cast<WORD>(static_cast<short>(static_cast<int>(x))),
-                              static_cast<WORD>(static_cast<short>(static_cast<int>(y))));
-    if (m_hNotifyWnd) ::SendMessageA(m_hNotifyWnd, WM_CHATVIEW_CONTEXTMENU, kind, point);
-    // The result keeps the host's answer: the menu was handled, none of the browser's own.
-    return S_OK;
+    LPARAM point = MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+    if (m_hNotifyWnd) ::SendMessageA(m_hNotifyWnd, WM_CHATVIEW_CONTEXTMENU, static_cast<WPARAM>(kind), point);
 }

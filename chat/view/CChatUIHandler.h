@@ -20,6 +20,8 @@ public:
     virtual ~CChatUIHandler() {}
 
     void SetNotifyWindow(HWND wnd) { m_hNotifyWnd = wnd; }
+    // The view's right-click message to the notify window, sent.
+    void SendRightClick(int kind, int x, int y);
 
     // IUnknown: no count; the handler lives inside its view.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;

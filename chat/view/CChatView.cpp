@@ -1,5 +1,6 @@
 #include "CChatView.h"
 
+#include "CallbackGuard.h"
 #include "ModalLoop.h"
 #include "Module.h"
 
@@ -98,12 +99,19 @@ void CChatView::OnBrowserEvent(DISPID id, DISPPARAMS* params) {
     if (id == DISPID_BEFORENAVIGATE2 && params->cArgs == 7) {
         // pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel, last first.
         VARIANTARG& cancel = params->rgvarg[0];
-        std::string url = TextArgument(params->rgvarg[5]);
-        bool stop = OnBeforeNavigate(url.c_str());  // may end the view: no member after this
-        if (cancel.vt == (VT_BYREF | VT_BOOL) && cancel.pboolVal) *cancel.pboolVal = stop ? VARIANT_TRUE : VARIANT_FALSE;
+        VARIANT_BOOL* flag = cancel.vt == (VT_BYREF | VT_BOOL) ? cancel.pboolVal : nullptr;
+        // An address that cannot be read is not let through.
+        const bool stop = CallGuarded("CChatView BeforeNavigate2", 0, true, [&] {
+            std::string url = TextArgument(params->rgvarg[5]);
+            return OnBeforeNavigate(url.c_str());  // may end the view: no member after this
+        });
+        if (flag) *flag = stop ? VARIANT_TRUE : VARIANT_FALSE;
     } else if (id == DISPID_DOCUMENTCOMPLETE && params->cArgs == 2) {
-        std::string url = TextArgument(params->rgvarg[0]);
-        OnDocumentComplete(url.c_str(), IsBrowser(DispatchArgument(params->rgvarg[1])));
+        CallGuarded("CChatView DocumentComplete", 0, false, [&] {
+            std::string url = TextArgument(params->rgvarg[0]);
+            OnDocumentComplete(url.c_str(), IsBrowser(DispatchArgument(params->rgvarg[1])));
+            return true;
+        });
     }
 }
 
@@ -217,9 +225,15 @@ void CALLBACK DeleteEndedView(HWND, UINT, UINT_PTR id, DWORD) {
 
 void CChatView::DeleteSelf() {
     if (m_inMessage > 0) {
-        // Without a timer the object stays: a small leak rather than a fault.
+        // Without a timer, or room to note it, the object stays: a small
+        // leak rather than a fault (this runs in a scope's destructor).
         UINT_PTR id = ::SetTimer(nullptr, 0, 0, &DeleteEndedView);
-        if (id) EndedViews().push_back({id, this});
+        if (!id) return;
+        try {
+            EndedViews().push_back({id, this});
+        } catch (...) {
+            ::KillTimer(nullptr, id);
+        }
         return;
     }
     delete this;

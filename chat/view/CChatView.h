@@ -46,6 +46,7 @@ protected:
     void PutOnClipboard(const char* text) override;
     bool AskSavePath(std::string* path) override;
     void ShowMenu(int x, int y, const ChatMenuState& state) override;
+    void DeliverRightClick(int kind, int x, int y) override { m_uiHandler.SendRightClick(kind, x, y); }
     void ReleaseWindowSide() override;
     void DeleteSelf() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -119,13 +119,23 @@ int CChatViewCore::Release() {
 bool CChatViewCore::OnBeforeNavigate(const char* url) {
     CEventScope scope(this);
     if (IsBuiltInPage(url)) return false;
-    std::string command, argument;
-    if (m_pSink && SplitSinkLink(url, &command, &argument)) m_pSink->OnLink(command.c_str(), argument.c_str(), 0);
+    try {
+        std::string command, argument;
+        if (m_pSink && SplitSinkLink(url, &command, &argument)) m_pSink->OnLink(command.c_str(), argument.c_str(), 0);
+    } catch (...) {
+    }
     return true;
 }
 
 void CChatViewCore::OnDocumentComplete(const char* url, bool topLevel) {
     CEventScope scope(this);
+    try {
+        TakePage(url, topLevel);
+    } catch (...) {
+    }
+}
+
+void CChatViewCore::TakePage(const char* url, bool topLevel) {
     if (!topLevel || !IsTopPage(url, m_bEditMode != FALSE) || !HasBrowser()) return;
     // Every load of the top page brings a new document; the old one is gone.
     m_page = nullptr;
@@ -141,15 +151,26 @@ void CChatViewCore::OnDocumentComplete(const char* url, bool topLevel) {
     if (m_szBackImage[0]) SetBkImage(m_szBackImage);
 }
 
-void CChatViewCore::OnRightClickElement(IHitElement* hit) {
+void CChatViewCore::OnRightClick(IHitElement* hit, int kind, int x, int y) {
+    CEventScope scope(this);
+    if (OnRightClickElement(hit)) DeliverRightClick(kind, x, y);
+}
+
+bool CChatViewCore::OnRightClickElement(IHitElement* hit) {
     // The nearest element with an address: text inside a link names the link.
     m_szHref[0] = '\0';
-    for (IHitElement* e = hit; e; e = e->Parent()) {
-        if (const char* href = e->Href()) {
-            gbk::CopyBounded(m_szHref, sizeof m_szHref, href);
-            return;
+    try {
+        for (IHitElement* e = hit; e; e = e->Parent()) {
+            if (const char* href = e->Href()) {
+                gbk::CopyBounded(m_szHref, sizeof m_szHref, href);
+                return true;
+            }
         }
+    } catch (...) {
+        m_szHref[0] = '\0';
+        return false;
     }
+    return true;
 }
 
 void CChatViewCore::OnChatContextMenu(int kind, int x, int y) {

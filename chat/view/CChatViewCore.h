@@ -57,12 +57,18 @@ public:
     void SetBkColor(COLORREF colour);
     void SetBkImage(const char* path);
 
-    // Browser events. BeforeNavigate: true cancels the navigation.
+    // Browser events; none lets an exception out. BeforeNavigate: true
+    // cancels the navigation (also when the link could not be reported).
     bool OnBeforeNavigate(const char* url);
     void OnDocumentComplete(const char* url, bool topLevel);
-    // A right click in the page: the element hit (NULL when none), then
-    // the menu of the click at a screen point.
-    void OnRightClickElement(IHitElement* hit);
+    // A right click in the page at a screen point: the element hit (NULL
+    // when none) gives the address, then the click reaches the view's
+    // window as its menu message (DeliverRightClick). Memory running out
+    // while the elements are read ends the click: no sink call, no menu.
+    void OnRightClick(IHitElement* hit, int kind, int x, int y);
+    // Takes the nearest address of the element hit; false, with no address
+    // kept, when reading the elements failed.
+    bool OnRightClickElement(IHitElement* hit);
     void OnChatContextMenu(int kind, int x, int y);
     // A command of the view's menu; false for any other id.
     bool OnCommand(int id);
@@ -100,6 +106,8 @@ protected:
     virtual void PutOnClipboard(const char* text) = 0;
     virtual bool AskSavePath(std::string* path) = 0;
     virtual void ShowMenu(int x, int y, const ChatMenuState& state) = 0;
+    // The window side sends the click to the view's window.
+    virtual void DeliverRightClick(int kind, int x, int y) { OnChatContextMenu(kind, x, y); }
     // Unadvise and release the browser, destroy the menu, give the window back.
     virtual void ReleaseWindowSide() = 0;
     // The last step of Destroy; the window side may put it off until the
@@ -114,6 +122,7 @@ protected:
 private:
     friend class CEventScope;
     void LeaveEvent();
+    void TakePage(const char* url, bool topLevel);
     void FinishDestroy();
     void AppendPending(const char* html, BOOL addBr);
     int WriteSavedFile(const std::string& path, const std::string& bytes);

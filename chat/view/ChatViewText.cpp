@@ -1,6 +1,7 @@
 #include "ChatViewText.h"
 
 #include "ChatLines.h"
+#include "ChatString.h"
 #include "Gbk.h"
 
 #include <cstdio>
@@ -13,16 +14,17 @@ namespace {
 const char kModule[] = "Chat.dll";
 const char* const kPages[] = {"chat.htm", "chatmsg.htm", "systemmsg.htm", "edit.htm", "editmsg.htm"};
 
-bool SameLetters(const char* a, const std::string& b) {
-    size_t n = std::strlen(a);
-    if (n != b.size()) return false;
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// s begins with prefix, ASCII letters in either case.
+bool StartsWithLetters(const char* s, const char* prefix) {
+    for (; *prefix; ++s, ++prefix)
+        if (Lower(*s) != Lower(*prefix)) return false;
     return true;
+}
+
+bool SameLetters(const char* a, const std::string& b) {
+    return std::strlen(a) == b.size() && StartsWithLetters(a, b.c_str());
 }
 
 std::string PageAddress(const char* page) { return std::string("res://") + kModule + "/" + page; }
@@ -61,9 +63,11 @@ std::string FormatSinkText(const char* text, COLORREF colour, int pointSize) {
 }
 
 bool SplitSinkLink(const char* url, std::string* command, std::string* argument) {
-    const char* at = url ? std::strstr(url, kChatSinkScheme) : nullptr;
-    if (!at) return false;
-    const char* rest = at + sizeof kChatSinkScheme - 1;
+    // Only an address of the scheme is the host's: one that merely holds it
+    // (in a path, a query, after a character) is anybody's link. A scheme
+    // has no case, and an engine may hand it over in either.
+    if (!url || !StartsWithLetters(url, kChatSinkScheme)) return false;
+    const char* rest = url + sizeof kChatSinkScheme - 1;
     const char* colon = std::strchr(rest, ':');
     command->assign(rest, colon ? static_cast<size_t>(colon - rest) : std::strlen(rest));
     argument->clear();
@@ -90,8 +94,6 @@ const char kSaveHead[] =
     "bgcolor='#96afe6'>\n";
 const char kSaveTail[] = "\n</body>\n</html>";
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 size_t FindLastNoCase(const std::string& text, const char* pattern) {
     size_t n = std::strlen(pattern);
     for (size_t i = text.size() >= n ? text.size() - n + 1 : 0; i-- > 0;) {
@@ -105,15 +107,12 @@ size_t FindLastNoCase(const std::string& text, const char* pattern) {
 }  // namespace
 
 std::string SavedChatFile(const std::string& content) {
-    std::string text;
-    const size_t schemeLen = sizeof kChatSinkScheme - 1;
-    for (size_t i = 0; i < content.size();) {
-        if (content.compare(i, schemeLen, kChatSinkScheme) == 0) {
-            i += schemeLen;
-            continue;
-        }
-        text += content[i++];
-    }
+    // The scheme leaves the links; bytes that only look like it from inside
+    // a character are text.
+    std::string text = content.c_str();
+    text.push_back('\0');
+    ReplaceAllWhole(&text[0], kChatSinkScheme, "", static_cast<int>(text.size()));
+    text.resize(std::strlen(text.c_str()));
     // The insertion mark is the last span named "addhere", however the engine
     // writes it (quotes, case, a caret inside, blanks after).
     size_t mark = FindLastNoCase(text, "addhere");

@@ -32,7 +32,8 @@ std::string FormatUserLink(const char* name, int userNo, COLORREF colour, int po
 std::string FormatSinkText(const char* text, COLORREF colour, int pointSize);
 
 // A "chatsink://" link split into its command (before the first ":") and
-// argument (after it, every "/" removed); false when url holds no link.
+// argument (after it, every "/" removed); false for any address that does
+// not begin with the scheme (its letters in either case).
 bool SplitSinkLink(const char* url, std::string* command, std::string* argument);
 
 // Context-menu kinds of the browser.

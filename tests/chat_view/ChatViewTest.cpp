@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,114 @@ TEST_F(ViewTest, NavigationOutsideTheBuiltInPagesIsCancelledAndSinkLinksReported
     CTestView* alone = new CTestView(nullptr, false, &gone);
     EXPECT_TRUE(alone->OnBeforeNavigate("chatsink://user:1"));
     alone->Destroy();
+}
+
+// A link of another user's line may hold the scheme anywhere in its
+// address; only one that begins with it is the host's, by a click and by a
+// right click alike. Scheme letters have no case.
+TEST_F(ViewTest, OnlyAnAddressOfTheSchemeReachesTheHostByClickOrRightClick) {
+    struct Node : IHitElement {
+        const char* href;
+        explicit Node(const char* h) : href(h) {}
+        const char* Href() override { return href; }
+        IHitElement* Parent() override { return nullptr; }
+    };
+    struct Case {
+        const char* url;
+        const char* hostCall;  // command and argument the host hears, nullptr for a plain link
+    } cases[] = {
+        {"chatsink://user:1003", "user 1003"},
+        {"chatsink://kick:1/2/3", "kick 123"},
+        {"CHATSINK://user:1", "user 1"},
+        {"ChatSink://user:1", "user 1"},
+        {"http://x/chatsink://user:1003", nullptr},
+        {"http://x/?q=chatsink://kick:1/2/3", nullptr},
+        {"http://x/#chatsink://user:1", nullptr},
+        {"\xB0\xA1" "chatsink://user:1", nullptr},
+        {"about:chatsink://user:7", nullptr},
+        {"chatsink:/user:1", nullptr},
+        {"http://x/", nullptr},
+    };
+    for (const Case& c : cases) {
+        sink.calls.clear();
+        EXPECT_TRUE(view->OnBeforeNavigate(c.url)) << c.url;  // never navigates
+        EXPECT_EQ(sink.calls, c.hostCall ? Calls{std::string("link ") + c.hostCall} : Calls{}) << c.url;
+
+        sink.calls.clear();
+        view->menus.clear();
+        Node hit(c.url);
+        view->OnRightClick(&hit, CHAT_MENU_ANCHOR, 4, 5);
+        if (c.hostCall) {
+            EXPECT_EQ(sink.calls, Calls{std::string("linkmenu 4,5 ") + c.hostCall}) << c.url;
+            EXPECT_TRUE(view->menus.empty()) << c.url;
+        } else {
+            EXPECT_EQ(sink.calls, Calls{"menu 4,5 5 " + std::string(c.url) + " handled=0"}) << c.url;
+            ASSERT_EQ(view->menus.size(), 1u) << c.url;
+            EXPECT_TRUE(view->menus[0].copyUrlEnabled);
+        }
+    }
+}
+
+// Memory running out while the elements under a right click are read ends
+// that click: no sink call, no menu, nothing thrown into the browser.
+TEST_F(ViewTest, AFailureInTheRightClickWalkEndsTheClick) {
+    struct Node : IHitElement {
+        const char* href;
+        Node* parent;
+        bool throwHref, throwParent;
+        Node(const char* h, Node* p, bool th, bool tp) : href(h), parent(p), throwHref(th), throwParent(tp) {}
+        const char* Href() override {
+            if (throwHref) throw std::bad_alloc();
+            return href;
+        }
+        IHitElement* Parent() override {
+            if (throwParent) throw std::bad_alloc();
+            return parent;
+        }
+    };
+    Node link("chatsink://user:12", nullptr, false, false), plain("http://x/", nullptr, false, false);
+    // The element's own address, or its parent, cannot be read.
+    Node badHref(nullptr, &link, true, false), badParent(nullptr, &link, false, true);
+    Node badPlainParent(nullptr, &plain, false, true);
+    for (Node* hit : {&badHref, &badParent, &badPlainParent}) {
+        for (int kind : {CHAT_MENU_ANCHOR, CHAT_MENU_DEFAULT}) {
+            sink.calls.clear();
+            view->menus.clear();
+            EXPECT_NO_THROW(view->OnRightClick(hit, kind, 1, 2));
+            EXPECT_TRUE(sink.calls.empty());
+            EXPECT_TRUE(view->menus.empty());
+            EXPECT_STREQ(view->Href(), "");
+        }
+    }
+    // The next click is whole again.
+    Node font(nullptr, &link, false, false);
+    view->OnRightClick(&font, CHAT_MENU_ANCHOR, 1, 2);
+    EXPECT_EQ(sink.calls, (Calls{"linkmenu 1,2 user 12"}));
+}
+
+// The same for the other browser events: a host or a page that fails under
+// them cannot throw through the view into the browser.
+TEST_F(ViewTest, NoExceptionLeavesTheNavigationOrLoadEvents) {
+    struct ThrowingSink : CRecordingViewSink {
+        int OnLink(const char*, const char*, int) override { throw std::bad_alloc(); }
+    } throwing;
+    bool gone = false;
+    CTestView* v = new CTestView(&throwing, false, &gone);
+    bool cancelled = false;
+    EXPECT_NO_THROW(cancelled = v->OnBeforeNavigate("chatsink://user:1"));
+    EXPECT_TRUE(cancelled);  // a link that could not be reported still does not navigate
+    v->Destroy();
+
+    struct NoDocument : CTestView {
+        using CTestView::CTestView;
+        IChatPage* TakeDocument() override { throw std::bad_alloc(); }
+    };
+    gone = false;
+    NoDocument* n = new NoDocument(&sink, false, &gone);
+    EXPECT_NO_THROW(n->Load());
+    EXPECT_FALSE(n->PageLoaded());
+    n->Destroy();
+    EXPECT_TRUE(gone);
 }
 
 TEST_F(ViewTest, UserLinksAndTextSinkLinesGoThroughAddChat) {

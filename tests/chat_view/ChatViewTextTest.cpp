@@ -51,8 +51,10 @@ TEST(ChatViewText, SinkLinksSplitAtTheFirstColonWithoutSlashes) {
         {"chatsink://user:1/2:3", true, "user", "12:3"},
         {"chatsink://hello", true, "hello", ""},
         {"chatsink://", true, "", ""},
-        // The browser may hand the address over inside another form.
-        {"about:chatsink://user:7", true, "user", "7"},
+        // Only an address of the scheme; its letters in either case.
+        {"CHATSINK://User:7", true, "User", "7"},
+        {"about:chatsink://user:7", false, "", ""},
+        {"http://x/chatsink://user:7", false, "", ""},
         {"http://x/user:12", false, "", ""},
         {nullptr, false, "", ""},
     };
@@ -154,6 +156,21 @@ TEST(ChatViewText, SavedFileCutsAtTheMarkInAnyFormAndDropsTheScheme) {
     for (const Case& c : cases) EXPECT_EQ(SavedChatFile(c.content), Expected(c.body)) << c.content;
     // Line breaks the engine wrote as CR LF stay CR LF.
     EXPECT_EQ(SavedChatFile("a\r\nb<span id=addhere></span>"), Expected("a\nb"));
+}
+
+// The scheme's letters may follow a lead byte as its trail: such bytes are a
+// character and its text, and stay whole in the file.
+TEST(ChatViewText, SavedFileRemovesTheSchemeOnlyWhereACharacterStarts) {
+    struct Case {
+        std::string content, body;
+    } cases[] = {
+        {"\xB0" "chatsink://user:1", "\xB0" "chatsink://user:1"},          // "\xB0c" is one character
+        {"\xB0\xA1\xB0" "chatsink://x", "\xB0\xA1\xB0" "chatsink://x"},
+        {"\xB0\xA1" "chatsink://user:1", "\xB0\xA1user:1"},             // after a whole character
+        {"<a href='chatsink://user:2'>\xB0" "chatsink://</a>", "<a href='user:2'>\xB0" "chatsink://</a>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SavedChatFile(c.content + "<span id=addhere></span>"), Expected(c.body)) << c.content;
 }
 
 }  // namespace
