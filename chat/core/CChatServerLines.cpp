@@ -62,15 +62,11 @@ size_t CopyLine(char* out, const char* text, size_t max) {
     return n;
 }
 
-// The text holds "rtf" (lower case, anywhere).
+// The text holds "rtf" (lower case, anywhere); the trail byte of a character
+// is no letter.
 bool HoldsRtf(const char* text, size_t len) {
-    for (const char* p = text; len >= 3;) {
-        const char* r = static_cast<const char*>(std::memchr(p, 'r', len - 2));
-        if (!r) return false;
-        if (r[1] == 't' && r[2] == 'f') return true;
-        len -= static_cast<size_t>(r + 1 - p);
-        p = r + 1;
-    }
+    for (size_t at = 0; (at = FindSingleByte(text, len, at, 'r')) != CTextFinder::npos; ++at)
+        if (len - at >= 3 && text[at + 1] == 't' && text[at + 2] == 'f') return true;
     return false;
 }
 

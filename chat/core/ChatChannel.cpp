@@ -210,8 +210,8 @@ int CChatChannel::SendFormatted(int toId, const char* text, const ChatTextFormat
     char buffer[CHANNEL_LAST_TEXT_SIZE];
     gbk::CopyBounded(buffer, sizeof buffer, s.c_str());
     ReplaceAll(buffer, "\r\n", "&ctstbr&cted&ctst/br&cted", sizeof buffer);
-    ReplaceAll(buffer, "[", "&ctst", sizeof buffer);
-    ReplaceAll(buffer, "]", "&cted", sizeof buffer);
+    ReplaceAllWhole(buffer, "[", "&ctst", sizeof buffer);
+    ReplaceAllWhole(buffer, "]", "&cted", sizeof buffer);
     return SendChat(toId, buffer, format->size, format->colour);
 }
 

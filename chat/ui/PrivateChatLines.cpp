@@ -16,8 +16,8 @@ std::string PrivateSendLine(const std::string& typed, BOOL bold, BOOL underline,
                                (underline ? "&ctst/u&cted" : "") + (bold ? "&ctst/b&cted" : "");
     char line[PRIVATE_TEXT_SIZE];
     gbk::CopyBounded(line, sizeof line, styled.c_str());
-    ReplaceAll(line, "[", "&ctst", sizeof line);
-    ReplaceAll(line, "]", "&cted", sizeof line);
+    ReplaceAllWhole(line, "[", "&ctst", sizeof line);
+    ReplaceAllWhole(line, "]", "&cted", sizeof line);
     return line;
 }
 

@@ -8,6 +8,7 @@
 #include "PicturePickerGrid.h"
 
 #include <cstring>
+#include <vector>
 
 const char kEditorNoEffect[] = "无";
 
@@ -17,10 +18,15 @@ namespace {
 // whether the piece fits the message is decided afterwards, as a whole.
 enum { kWork = 8192 };
 
-size_t EscapedLength(const char* code) {
-    size_t n = 0;
-    for (const char* p = code; *p; ++p) n += (*p == '[' || *p == ']') ? 5 : 1;
-    return n;
+// The sent form of code: its brackets written "&ctst" and "&cted"; a trail
+// byte that looks like one belongs to its character.
+std::string SentForm(const std::string& code) {
+    std::vector<char> line(code.size() * 5 + 1, '\0');
+    std::memcpy(line.data(), code.c_str(), code.size());
+    const int capacity = static_cast<int>(line.size());
+    ReplaceAllWhole(line.data(), "[", "&ctst", capacity);
+    ReplaceAllWhole(line.data(), "]", "&cted", capacity);
+    return line.data();
 }
 
 }  // namespace
@@ -98,7 +104,7 @@ EditorAdd CSpecialEditorCore::AddPicture(int index, const std::string& dataDir, 
 EditorAdd CSpecialEditorCore::Append(const std::string& code, const std::string& html) {
     const size_t codeLen = std::strlen(m_szCode), htmlLen = std::strlen(m_szHtml);
     if (codeLen + code.size() >= EDITOR_TEXT_SIZE || htmlLen + html.size() >= EDITOR_TEXT_SIZE ||
-        EscapedLength(m_szCode) + EscapedLength(code.c_str()) > EDITOR_LINE_MAX)
+        SentForm(m_szCode + code).size() > EDITOR_LINE_MAX)
         return EDITOR_TOO_LONG;
     std::memcpy(m_szCode + codeLen, code.c_str(), code.size() + 1);
     std::memcpy(m_szHtml + htmlLen, html.c_str(), html.size() + 1);
@@ -137,15 +143,7 @@ bool CSpecialEditorCore::Undo() {
 
 int CSpecialEditorCore::GetResult(char* out, int capacity) const {
     if (!out || capacity <= 0 || !m_szCode[0]) return 0;
-    std::string line;
-    for (const char* p = m_szCode; *p; ++p) {
-        if (*p == '[')
-            line += "&ctst";
-        else if (*p == ']')
-            line += "&cted";
-        else
-            line += *p;
-    }
+    const std::string line = SentForm(m_szCode);
     if (line.size() >= static_cast<size_t>(capacity)) return 0;
     std::memcpy(out, line.c_str(), line.size() + 1);
     return 1;

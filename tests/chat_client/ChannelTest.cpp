@@ -171,6 +171,9 @@ TEST_F(ChannelTest, SendFormatted) {
         {{0, 9, FALSE, TRUE, FALSE}, "x", "[b]x[/b]"},
         {{0, 9, FALSE, FALSE, FALSE}, "a\r\nb", "a[br][/br]b"},
         {{0, 9, FALSE, FALSE, FALSE}, "[img]3.gif[/img]", "[img]3.gif[/img]"},
+        // A character whose trail byte is a bracket is no code: its bytes go
+        // as typed brackets do, and the server gives them back.
+        {{0, 9, FALSE, FALSE, FALSE}, "\x81]y\x81[", "\x81&sfed;y\x81&sfst;"},
     };
     for (const Case& k : cases) {
         env.clock.Advance(5000);

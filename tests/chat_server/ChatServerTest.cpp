@@ -204,6 +204,9 @@ TEST_F(ChatServerTest, FirstLineAfterAddUserAndRefusals) {
         {"rtf inside a word", "ThertfX", true, "请不要发特殊码'rtf'!"},
         {"RTF in capitals passes", "RTF", true, nullptr},
         {"rtf on a private line", "rtf", false, "请不要发特殊码'rtf'!"},
+        // A character whose trail byte is "r" is no letter r.
+        {"r as a trail byte", "\x81rtf", true, nullptr},
+        {"rtf after a whole character", "\x81\x81rtf", true, "请不要发特殊码'rtf'!"},
     };
     for (const Case& c : cases) {
         env.clock.Advance(20000);

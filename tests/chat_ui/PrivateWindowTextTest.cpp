@@ -18,6 +18,9 @@ TEST(PrivateWindow, TheSentLineCarriesStylesBreaksAndCodes) {
         {"a\r\nb", FALSE, FALSE, FALSE, "a&ctstbr&cted&ctst/br&ctedb"},  // two lines: a [br][/br] pair
         {"[b]w[/b]", FALSE, FALSE, FALSE, "&ctstb&ctedw&ctst/b&cted"},   // typed brackets act as codes
         {"[img]1.gif[/img]", FALSE, FALSE, FALSE, "&ctstimg&cted1.gif&ctst/img&cted"},
+        // A character whose trail byte is a bracket stays whole.
+        {"\x81[\x81]", FALSE, FALSE, FALSE, "\x81[\x81]"},
+        {"\x81\x81[b]", FALSE, FALSE, FALSE, "\x81\x81&ctstb&cted"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PrivateSendLine(c.typed, c.bold, c.underline, c.italic), c.line) << c.typed;

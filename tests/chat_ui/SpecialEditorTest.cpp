@@ -49,6 +49,22 @@ TEST_F(SpecialEditor, TypedAnglesAreTextAndTypedBracketsAreCodes) {
     EXPECT_STREQ(line, "&ctstcolor=#000000&cted&ctstsize=9&cteda&lt;b&gt;&ctstb&ctedc&ctst/size&cted&ctst/color&cted");
 }
 
+// A character whose trail byte is a bracket is text: sent whole, and counted
+// at its two bytes against the line.
+TEST_F(SpecialEditor, TrailBytesThatLookLikeBracketsStayInTheirCharacters) {
+    ASSERT_EQ(editor.ApplyText("\x81[\x81]", kEditorNoEffect, &html), EDITOR_ADDED);
+    char line[4000];
+    ASSERT_EQ(editor.GetResult(line, sizeof line), 1);
+    EXPECT_STREQ(line, "&ctstcolor=#000000&cted&ctstsize=9&cted\x81[\x81]&ctst/size&cted&ctst/color&cted");
+    editor.Clear();
+    // 800 bytes of such characters and the piece's codes (70 bytes sent) fit the 999.
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += "\x81[";
+    EXPECT_EQ(editor.ApplyText(text.c_str(), kEditorNoEffect, &html), EDITOR_ADDED);
+    ASSERT_EQ(editor.GetResult(line, sizeof line), 1);
+    EXPECT_EQ(std::strlen(line), 870u);
+}
+
 TEST_F(SpecialEditor, TheEffectListHoldsTheAllowedDecorations) {
     std::vector<std::string> all = EditorEffectNames(&g_effectRegistry, &rights);
     // The registry's tag names are GBK bytes in every build.
