@@ -10,6 +10,37 @@
 #include <new>
 #include <string>
 
+namespace {
+
+const char kLocalDirectory[] = "%local_directory%";
+
+// Every "%local_directory%" of a received HTML text becomes the data folder:
+// inside a tag (the pictures' addresses) as a file address, in text escaped
+// once. When the text would then not fit its buffer, none is replaced.
+void PutDataFolder(char* text, size_t capacity) {
+    const size_t len = std::strlen(text), n = sizeof kLocalDirectory - 1;
+    CTextFinder finder(kLocalDirectory, n);
+    size_t hit = finder.Find(text, len);
+    if (hit == CTextFinder::npos) return;
+    const std::string inTag = FileAddressFolder(g_dataDir), inText = EscapeHtmlText(g_dataDir, sizeof g_dataDir * 6);
+    std::string out;
+    bool tag = false;
+    size_t at = 0;
+    for (; hit != CTextFinder::npos; at = hit + n, hit = finder.Find(text, len, at)) {
+        // "<" and ">" are never the trail byte of a character.
+        for (size_t i = at; i < hit; ++i)
+            if (text[i] == '<' || text[i] == '>') tag = text[i] == '<';
+        out.append(text + at, hit - at);
+        out += tag ? inTag : inText;
+        if (out.size() >= capacity) return;
+    }
+    out.append(text + at, len - at);
+    if (out.size() >= capacity) return;
+    std::memcpy(text, out.c_str(), out.size() + 1);
+}
+
+}  // namespace
+
 CChatChannelManager::CChatChannelManager(IChannelSink* sink, const char* dataDir) : m_pSink(sink) {
     m_channels.InitHashTable(17, FALSE);
 }
@@ -176,11 +207,12 @@ void CChatChannelManager::OnReceive(const ChatPacket* packet, int len) {
         LogPrintf("CChatChannelManager::OnReceive() packet refused: %s", why);
         return;
     }
-    // The data folder is written into attribute values and text: escaped for
-    // both, so that a folder with a quote in its name cannot end one.
-    char folder[CHAT_DATA_DIR_SIZE * 6];
-    EscapeHtml(g_dataDir, folder, sizeof folder);
-    ReplaceAll(p.text, "%local_directory%", folder, sizeof p.text);
+    // A notice is text and is escaped as a whole when it is shown; every
+    // other text is HTML, into which the folder goes escaped.
+    if (p.type == CHAT_NOTICE)
+        ReplaceAll(p.text, kLocalDirectory, g_dataDir, sizeof p.text);
+    else
+        PutDataFolder(p.text, sizeof p.text);
     // Every line is written before a tag of ours: whole characters only.
     p.textLen = WholeLength(p.text, std::strlen(p.text));
     p.text[p.textLen] = '\0';

@@ -35,6 +35,21 @@ std::string EscapeHtmlText(const char* text, size_t max) {
     return out;
 }
 
+std::string FileAddressFolder(const char* folder) {
+    // None of these bytes is ever the trail byte of a character.
+    std::string address;
+    for (const char* p = folder ? folder : ""; *p; ++p) {
+        if (*p == '%' || *p == '#' || *p == '?') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned>(static_cast<unsigned char>(*p)));
+            address += code;
+        } else {
+            address += *p;
+        }
+    }
+    return EscapeHtmlText(address.c_str(), address.size() * 6);
+}
+
 std::string ColourText(COLORREF colour) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(GetRValue(colour)),

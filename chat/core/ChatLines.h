@@ -27,6 +27,13 @@ std::string SpeakerLink(const char* name, int userNo, COLORREF colour);
 // character boundary so that it holds at most max bytes.
 std::string EscapeHtmlText(const char* text, size_t max = 4096);
 
+// The data folder as it stands in a file address inside an HTML attribute
+// ("file://" folder "/images/..."): "%", "#" and "?" percent-encoded, so
+// that the address keeps the whole folder, then HTML-escaped. GBK
+// characters, blanks and backslashes stay as they are: the engine makes the
+// address from the characters.
+std::string FileAddressFolder(const char* folder);
+
 // Appends html to line while line stays within max bytes; what does not fit
 // is cut on a character boundary and never inside a tag.
 void AppendHtmlBounded(std::string& line, const char* html, size_t len, size_t max);

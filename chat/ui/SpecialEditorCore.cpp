@@ -93,9 +93,8 @@ EditorAdd CSpecialEditorCore::NewLine(std::string* html) {
 
 EditorAdd CSpecialEditorCore::AddPicture(int index, const std::string& dataDir, std::string* html) {
     if (index < 0) return EDITOR_EMPTY;
-    char dir[2 * MAX_PATH * 6];
-    EscapeHtml(dataDir.c_str(), dir, sizeof dir);
-    const std::string piece = std::string("<img src='file://") + dir + "/images/" + std::to_string(index + 1) + ".gif'>";
+    const std::string piece =
+        "<img src='file://" + FileAddressFolder(dataDir.c_str()) + "/images/" + std::to_string(index + 1) + ".gif'>";
     EditorAdd r = Append(PictureCode(index), piece);
     if (r == EDITOR_ADDED && html) *html = piece;
     return r;

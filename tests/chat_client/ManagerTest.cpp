@@ -12,6 +12,8 @@
 #include "LoneLeadLines.h"
 #include "PacketBytes.h"
 
+#include <cstdlib>
+
 namespace {
 
 std::vector<BYTE> Packet(int type, int from, int to, std::vector<int> ids, const std::string& text) {
@@ -379,6 +381,58 @@ TEST_F(ManagerTest, DataFolderIsEscapedWhereItGoes) {
     pub = manager->CreatePublicChannel(&view);
     Receive(Packet(CHAT_HTML, 0, -1, {}, "<img src='file://%local_directory%/images/1.gif'>"));
     EXPECT_EQ(view.lines.back().html, "<img src='file://C:\\O&#39;Brien &amp; &lt;Co&gt;/images/1.gif'>");
+}
+
+// The folder in a picture's address is made a file address: "%" and "#"
+// (and "?") percent-encoded, then escaped for the attribute; characters,
+// blanks and backslashes as they are. In text the folder stands escaped
+// once, never encoded; a notice, which is all text, the same.
+TEST_F(ManagerTest, TheDataFolderIsAFileAddressInPicturesAndTextElsewhere) {
+    Local();
+    pub = manager->CreatePublicChannel(&view);
+    const std::string gbkName = Gbk("C:\\聊天 数据");
+    struct Case {
+        std::string folder, inAddress, inText;
+    } cases[] = {
+        {"C:\\chat #1", "C:\\chat %231", "C:\\chat #1"},
+        {"C:\\100%", "C:\\100%25", "C:\\100%"},
+        {"C:\\my chat", "C:\\my chat", "C:\\my chat"},
+        {gbkName, gbkName, gbkName},
+        {"C:\\a?b&c's", "C:\\a%3Fb&amp;c&#39;s", "C:\\a?b&amp;c&#39;s"},
+        {"/home/x/%23#", "/home/x/%2523%23", "/home/x/%23#"},
+    };
+    for (const Case& c : cases) {
+        SetChatDataDir(c.folder.c_str());
+        Receive(Packet(CHAT_HTML, 0, -1, {}, "<img src='file://%local_directory%/images/1.gif'>"));
+        EXPECT_EQ(view.lines.back().html, "<img src='file://" + c.inAddress + "/images/1.gif'>") << c.folder;
+        // The emotion effect's form, and the folder in the text after it.
+        Receive(Packet(CHAT_HTML, 0, -1, {}, "<img src = 'file://%local_directory%/images/emotion.gif'>%local_directory%"));
+        EXPECT_EQ(view.lines.back().html,
+                  "<img src = 'file://" + c.inAddress + "/images/emotion.gif'>" + c.inText) << c.folder;
+        Receive(Packet(CHAT_NOTICE, 0, -1, {}, "in %local_directory%"));
+        EXPECT_EQ(view.lines.back().html, "<font color = red>in " + c.inText + "</font><br>") << c.folder;
+    }
+}
+
+// The page test shows this line with its picture from the folder it names.
+TEST_F(ManagerTest, PictureLineForThePages) {
+    const char* folder = std::getenv("BREVANT_PICTURE_FOLDER");
+    SetChatDataDir(folder ? folder : "/tmp/chat #1 100%");
+    Local(3, "me", 0xFFFFF);
+    pub = manager->CreatePublicChannel(&view);
+    CRecordingServerSink serverSink;
+    CChatServer server(&serverSink, nullptr);
+    AddUserWithAllRights(server, 1, 7, "u");
+    env.clock.Advance(6000);
+    ChatTarget room = {};
+    const std::string line = "[img]1.gif[/img]";
+    server.OnRecvChatMsg(1, &room, line.c_str(), static_cast<int>(line.size() + 1));
+    auto calls = serverSink.Take();
+    ASSERT_EQ(calls.size(), 1u);
+    Receive(Packet(CHAT_MSG, 7, -1, {}, calls[0].text));
+    ASSERT_FALSE(view.lines.empty());
+    EXPECT_NE(view.lines.back().html.find("/images/1.gif'>"), std::string::npos);
+    ExportChatHtml("pictures", view.lines.back().html);
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ function startServer(extra = {}) {
   });
 }
 
-async function launch() {
+// extraArgs: further switches of the browser.
+async function launch(extraArgs = []) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'brevant-chromium-'));
   const args = [
     '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -69,6 +70,7 @@ async function launch() {
   ];
   // Chromium refuses to start as root with its sandbox.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  args.push(...extraArgs);
   const browser = await puppeteer.launch({
     executablePath: findChromium(), headless: true, args, userDataDir,
     // Scroll bars are part of what the pages show.

@@ -3,10 +3,12 @@
 #include "ChatGlobals.h"
 #include "EffectRegistry.h"
 #include "GbkText.h"
+#include "HtmlExport.h"
 #include "SpecialEditorCore.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -96,6 +98,33 @@ TEST_F(SpecialEditor, LineBreaksAndPictures) {
     EXPECT_STREQ(line, "&ctstbr&cted&ctst/br&cted&ctstimg&cted1.gif&ctst/img&cted");
     EXPECT_EQ(editor.GetResult(line, 20), 0);  // the caller's capacity: never cut
     EXPECT_EQ(editor.GetResult(nullptr, 4000), 0);
+}
+
+// The preview's picture address holds the whole data folder: a file address,
+// "%" and "#" percent-encoded, then escaped for the attribute.
+TEST_F(SpecialEditor, ThePicturesAddressHoldsTheWholeDataFolder) {
+    const std::string gbkName = Gbk("C:\\聊天 数据");
+    const struct {
+        std::string folder, address;
+    } cases[] = {
+        {"C:\\chat #1", "C:\\chat %231"},
+        {"C:\\100%", "C:\\100%25"},
+        {"C:\\my chat", "C:\\my chat"},
+        {gbkName, gbkName},
+        {"C:\\O'Brien & Co", "C:\\O&#39;Brien &amp; Co"},
+    };
+    for (const auto& c : cases) {
+        editor.Clear();
+        ASSERT_EQ(editor.AddPicture(2, c.folder, &html), EDITOR_ADDED);
+        EXPECT_EQ(html, "<img src='file://" + c.address + "/images/3.gif'>") << c.folder;
+    }
+}
+
+// The page test shows this piece with its picture from the folder it names.
+TEST_F(SpecialEditor, PictureLineForThePages) {
+    const char* folder = std::getenv("BREVANT_PICTURE_FOLDER");
+    ASSERT_EQ(editor.AddPicture(0, folder ? folder : "/tmp/chat #1 100%", &html), EDITOR_ADDED);
+    ExportChatHtml("editor", html);
 }
 
 TEST_F(SpecialEditor, UndoGoesBackTenStepsAtMost) {
