@@ -5,6 +5,7 @@
 #include "ChatIds.h"
 #include "ChildChatView.h"
 #include "DrawBitmap.h"
+#include "ModalLoop.h"
 #include "Module.h"
 #include "SkinPanelLook.h"
 
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace {
+
+const char kCaption[] = "特色聊天编辑器";
+const char kTooLong[] = "内容太长，请删减后再发送";
 
 const ToolbarButton kToolbar[] = {
     {1014, IDB_CLEAR, IDB_CLEAR_PRESSED, IDB_CLEAR_HOVER, 20},
@@ -100,7 +104,7 @@ void CSpecialChatEditor::ShowAll() {
     if (m_core.Html()[0]) m_pView->AddChat(m_core.Html(), FALSE, 0);
 }
 
-int CSpecialChatEditor::Apply() {
+EditorAdd CSpecialChatEditor::Apply() {
     std::vector<char> typed(EDITOR_TEXT_SIZE, '\0');
     ::GetDlgItemTextA(m_hWnd, IDC_SE_INPUT, typed.data(), static_cast<int>(typed.size()));
     char effect[64] = "";
@@ -110,17 +114,22 @@ int CSpecialChatEditor::Apply() {
         ::SendMessageA(m_hEffectCombo, CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(effect));
     std::string html;
     const EditorAdd added = m_core.ApplyText(typed.data(), effect, &html);
-    if (added == EDITOR_TOO_LONG) ::MessageBeep(MB_ICONEXCLAMATION);  // the typed text stays for the user
+    if (added == EDITOR_TOO_LONG) {
+        // The typed text stays in the input for the user to shorten.
+        CLifeToken alive = m_life.Token();
+        AfxModalMessageBox(m_hWnd, kTooLong, kCaption, MB_OK | MB_ICONEXCLAMATION);
+        if (!alive) return added;
+    }
     if (added != EDITOR_ADDED) {
         FocusInput();
-        return 0;
+        return added;
     }
     if (m_pView) m_pView->AddChat(html.c_str(), FALSE, 0);
     SetDlgItemText(IDC_SE_INPUT, "");
     ::SendMessageA(m_hEffectCombo, CB_SETCURSEL, 0, 0);
     FocusInput();
     AfterStep();
-    return 1;
+    return added;
 }
 
 void CSpecialChatEditor::End(int result) {
@@ -159,7 +168,9 @@ LRESULT CSpecialChatEditor::OnColourChanged(int, NMHDR*, BOOL&) {
 }
 
 LRESULT CSpecialChatEditor::OnSend(WORD, WORD, HWND, BOOL&) {
-    Apply();
+    // A piece refused as too long is not sent without it: the editor stays.
+    CLifeToken alive = m_life.Token();
+    if (Apply() == EDITOR_TOO_LONG || !alive || !m_hWnd) return 0;
     End(1);
     return 0;
 }

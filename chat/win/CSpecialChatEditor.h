@@ -87,8 +87,9 @@ private:
     LRESULT OnCtlColorStatic(UINT, WPARAM wParam, LPARAM, BOOL&);
     LRESULT OnPictureChosen(UINT, WPARAM wParam, LPARAM, BOOL&);
 
-    // 1 when a piece was added.
-    int Apply();
+    // Takes the typed text in as a piece; one refused as too long is told
+    // in a box and stays in the input.
+    EditorAdd Apply();
     void End(int result);
     void FocusInput();
     void AfterStep();   // send and undo follow the message

@@ -346,6 +346,83 @@ TEST_F(PrivateWindow, TheSpecialEditorComposesAndSendsOneLine) {
     EXPECT_EQ(LastSent(), "[size=9][color=#000000][color=#000000][size=9][b]ab[/b][/size][/color][/color][/size]");
 }
 
+// A piece too long for the line, taken in with the send button, the add
+// button or Enter, is refused in a box of the editor's own: the editor stays
+// open with the typed text in its input, and nothing is sent.
+TEST_F(PrivateWindow, APieceTooLongForTheLineKeepsTheEditorAndItsText) {
+    const char kCaption[] = "特色聊天编辑器";
+    const std::string tooLong(1000, 'x');
+    auto isEditor = [](HWND w) { return GetDlgItem(w, 1004) != nullptr; };
+    struct Seen {
+        std::string way, boxText, input;
+        bool ownedByEditor = false, editorRunning = false, editorVisible = false;
+    };
+    std::vector<Seen> seen;
+    const size_t sentBefore = host.sent.size();
+    CWindowDriver driver;
+    // Answers the editor's box; what the user saw is kept.
+    auto answerBox = [&](HWND editor, const char* way) {
+        driver.Then(
+            "#32770", kCaption,
+            [&, editor, way](HWND box) {
+                Seen s;
+                s.way = way;
+                char text[256] = "";
+                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                s.boxText = text;
+                s.ownedByEditor = GetWindow(box, GW_OWNER) == editor;
+                seen.push_back(s);
+                SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+            },
+            [editor](HWND w) { return GetWindow(w, GW_OWNER) == editor && GetDlgItem(w, 0xFFFF) != nullptr; });
+    };
+    auto afterBox = [&](HWND editor) {
+        Seen& s = seen.back();
+        s.editorRunning = IsWindow(editor) != FALSE;
+        s.editorVisible = IsWindowVisible(editor) != FALSE;
+        s.input = Text(GetDlgItem(editor, 1002));
+    };
+    driver.Then(
+        "#32770", kCaption,
+        [&](HWND e) {
+            HWND input = GetDlgItem(e, 1002);
+            // A short piece first, so that send is enabled.
+            SetWindowTextA(input, "ab");
+            SendMessageA(GetDlgItem(e, 1005), BM_CLICK, 0, 0);
+            for (int button : {1004, 1005}) {
+                SetWindowTextA(input, tooLong.c_str());
+                answerBox(e, button == 1004 ? "send" : "add");
+                const size_t boxes = seen.size();
+                SendMessageA(GetDlgItem(e, button), BM_CLICK, 0, 0);  // returns once the box is answered
+                if (seen.size() > boxes) afterBox(e);
+            }
+            SetWindowTextA(input, tooLong.c_str());
+            answerBox(e, "enter");
+            driver.Then(
+                "#32770", kCaption,
+                [&](HWND again) {
+                    afterBox(again);
+                    // Closed unsent, as by its title bar (its image buttons take
+                    // a click only under the cursor).
+                    SendMessageA(again, WM_SYSCOMMAND, SC_CLOSE, 0);
+                },
+                isEditor);
+            PostMessageA(input, WM_KEYDOWN, VK_RETURN, 0);
+        },
+        isEditor);
+    Command(1007);
+    EXPECT_TRUE(driver.Done());
+    ASSERT_EQ(seen.size(), 3u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.boxText, "内容太长，请删减后再发送") << s.way;
+        EXPECT_TRUE(s.ownedByEditor) << s.way;
+        EXPECT_TRUE(s.editorRunning) << s.way;
+        EXPECT_TRUE(s.editorVisible) << s.way;
+        EXPECT_EQ(s.input, tooLong) << s.way;
+    }
+    EXPECT_EQ(host.sent.size(), sentBefore);
+}
+
 TEST_F(PrivateWindow, ReceivedLinesGoToTheHistoryWhichOpensInTheViewer) {
     // The prefix's viewer of pages for this test: a recorder of its command line.
     const std::string record = dir + "\\viewer.txt";

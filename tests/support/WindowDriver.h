@@ -24,9 +24,11 @@ public:
     CWindowDriver& operator=(const CWindowDriver&) = delete;
 
     // Waits for a top-level window of class `cls` (a dialog: "#32770", a
-    // popup menu: "#32768") whose caption is `caption` (any when empty).
-    void Then(const char* cls, const std::string& caption, std::function<void(HWND)> act) {
-        m_steps.push_back({cls, caption, act});
+    // popup menu: "#32768") whose caption is `caption` (any when empty) and,
+    // when `is` is given, for which it answers true.
+    void Then(const char* cls, const std::string& caption, std::function<void(HWND)> act,
+              std::function<bool(HWND)> is = nullptr) {
+        m_steps.push_back({cls, caption, act, is});
     }
     bool Done() const { return m_steps.empty(); }
     size_t Left() const { return m_steps.size(); }
@@ -35,6 +37,7 @@ private:
     struct Step {
         std::string cls, caption;
         std::function<void(HWND)> act;
+        std::function<bool(HWND)> is;
     };
     struct Search {
         const Step* step;
@@ -47,6 +50,7 @@ private:
         ::GetWindowTextA(wnd, caption, sizeof caption);
         if (!::IsWindowVisible(wnd) || s->step->cls != cls) return TRUE;
         if (!s->step->caption.empty() && s->step->caption != caption) return TRUE;
+        if (s->step->is && !s->step->is(wnd)) return TRUE;
         s->found = wnd;
         return FALSE;
     }
