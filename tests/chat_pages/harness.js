@@ -237,7 +237,24 @@ async function elementRect(page, frameName, selector, index = 0) {
   return { x: r.x + offset.x, y: r.y + offset.y, width: r.width, height: r.height };
 }
 
+// Lines the native tests exported (rows "table<TAB>hex bytes" of GBK text):
+// table name to the set of its lines.
+function readLines(files) {
+  const gbk = new TextDecoder('gbk');
+  const tables = new Map();
+  for (const file of files) {
+    for (const row of fs.readFileSync(file, 'latin1').split('\n')) {
+      if (!row) continue;
+      const [table, hex] = row.split('\t');
+      if (!tables.has(table)) tables.set(table, new Set());
+      tables.get(table).add(gbk.decode(Buffer.from(hex, 'hex')));
+    }
+  }
+  return tables;
+}
+
 module.exports = {
+  readLines,
   PAGES_DIR, startServer, launch, openPage, callPage, frame, decodePng, encodePng, screenshot, pixel, countColour,
   frameRect, elementRect,
 };

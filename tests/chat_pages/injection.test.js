@@ -8,26 +8,11 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('fs');
 const h = require('./harness');
 const { oldEngineOnly } = require('./oldengine');
 
-function readLines(files) {
-  const gbk = new TextDecoder('gbk');
-  const tables = new Map();
-  for (const file of files) {
-    for (const row of fs.readFileSync(file, 'latin1').split('\n')) {
-      if (!row) continue;
-      const [table, hex] = row.split('\t');
-      if (!tables.has(table)) tables.set(table, new Set());
-      tables.get(table).add(gbk.decode(Buffer.from(hex, 'hex')));
-    }
-  }
-  return tables;
-}
-
 const files = process.argv.slice(2);
-const tables = readLines(files);
+const tables = h.readLines(files);
 
 // ---- the browser judge -------------------------------------------------------
 

@@ -15,19 +15,6 @@ const h = require('./harness');
 
 const [folder, ...files] = process.argv.slice(2);
 
-function readLines(list) {
-  const gbk = new TextDecoder('gbk');
-  const lines = new Map();
-  for (const file of list) {
-    for (const row of fs.readFileSync(file, 'latin1').split('\n')) {
-      if (!row) continue;
-      const [table, hex] = row.split('\t');
-      lines.set(table, gbk.decode(Buffer.from(hex, 'hex')));
-    }
-  }
-  return lines;
-}
-
 // A picture in a colour no page uses; the engine tells pictures by their bytes.
 const COLOUR = [250, 40, 200];
 const SIZE = 24;
@@ -43,7 +30,7 @@ after(async () => {
   if (closeBrowser) await closeBrowser();
 });
 
-const lines = readLines(files);
+const lines = h.readLines(files);
 const cases = [
   ['pictures', 'chat.htm'],  // a received line with a picture, in the chat view
   ['editor', 'edit.htm'],    // the special editor's preview
@@ -52,8 +39,8 @@ const cases = [
 for (const [table, top] of cases) {
   test(`${table}: the picture loads from a folder whose name holds "#" and "%"`, async () => {
     assert.ok(/[#%]/.test(folder), folder);
-    const line = lines.get(table);
-    assert.ok(line, `no ${table} line exported`);
+    assert.equal(lines.get(table)?.size, 1, `one ${table} line exported`);
+    const [line] = lines.get(table);
     const page = await h.openPage(browser, pathToFileURL(h.PAGES_DIR).href + '/', top);
     await h.callPage(page, 'addChat', line, 1);
     const chat = h.frame(page, 'chatmsg');

@@ -188,12 +188,6 @@ TEST_F(ViewTest, NavigationOutsideTheBuiltInPagesIsCancelledAndSinkLinksReported
 // address; only one that begins with it is the host's, by a click and by a
 // right click alike. Scheme letters have no case.
 TEST_F(ViewTest, OnlyAnAddressOfTheSchemeReachesTheHostByClickOrRightClick) {
-    struct Node : IHitElement {
-        const char* href;
-        explicit Node(const char* h) : href(h) {}
-        const char* Href() override { return href; }
-        IHitElement* Parent() override { return nullptr; }
-    };
     struct Case {
         const char* url;
         const char* hostCall;  // command and argument the host hears, nullptr for a plain link
@@ -217,7 +211,7 @@ TEST_F(ViewTest, OnlyAnAddressOfTheSchemeReachesTheHostByClickOrRightClick) {
 
         sink.calls.clear();
         view->menus.clear();
-        Node hit(c.url);
+        CHitNode hit(c.url);
         view->OnRightClick(&hit, CHAT_MENU_ANCHOR, 4, 5);
         if (c.hostCall) {
             EXPECT_EQ(sink.calls, Calls{std::string("linkmenu 4,5 ") + c.hostCall}) << c.url;
@@ -233,25 +227,11 @@ TEST_F(ViewTest, OnlyAnAddressOfTheSchemeReachesTheHostByClickOrRightClick) {
 // Memory running out while the elements under a right click are read ends
 // that click: no sink call, no menu, nothing thrown into the browser.
 TEST_F(ViewTest, AFailureInTheRightClickWalkEndsTheClick) {
-    struct Node : IHitElement {
-        const char* href;
-        Node* parent;
-        bool throwHref, throwParent;
-        Node(const char* h, Node* p, bool th, bool tp) : href(h), parent(p), throwHref(th), throwParent(tp) {}
-        const char* Href() override {
-            if (throwHref) throw std::bad_alloc();
-            return href;
-        }
-        IHitElement* Parent() override {
-            if (throwParent) throw std::bad_alloc();
-            return parent;
-        }
-    };
-    Node link("chatsink://user:12", nullptr, false, false), plain("http://x/", nullptr, false, false);
+    CHitNode link("chatsink://user:12"), plain("http://x/");
     // The element's own address, or its parent, cannot be read.
-    Node badHref(nullptr, &link, true, false), badParent(nullptr, &link, false, true);
-    Node badPlainParent(nullptr, &plain, false, true);
-    for (Node* hit : {&badHref, &badParent, &badPlainParent}) {
+    CHitNode badHref(nullptr, &link, true, false), badParent(nullptr, &link, false, true);
+    CHitNode badPlainParent(nullptr, &plain, false, true);
+    for (CHitNode* hit : {&badHref, &badParent, &badPlainParent}) {
         for (int kind : {CHAT_MENU_ANCHOR, CHAT_MENU_DEFAULT}) {
             sink.calls.clear();
             view->menus.clear();
@@ -262,7 +242,7 @@ TEST_F(ViewTest, AFailureInTheRightClickWalkEndsTheClick) {
         }
     }
     // The next click is whole again.
-    Node font(nullptr, &link, false, false);
+    CHitNode font(nullptr, &link);
     view->OnRightClick(&font, CHAT_MENU_ANCHOR, 1, 2);
     EXPECT_EQ(sink.calls, (Calls{"linkmenu 1,2 user 12"}));
 }
@@ -318,14 +298,7 @@ TEST_F(ViewTest, UserLinksAndTextSinkLinesGoThroughAddChat) {
 }
 
 TEST_F(ViewTest, RightClickOnAnElementTakesTheNearestAddressAndForgetsAnOldOne) {
-    struct Node : IHitElement {
-        const char* href;
-        Node* parent;
-        Node(const char* h, Node* p) : href(h), parent(p) {}
-        const char* Href() override { return href; }
-        IHitElement* Parent() override { return parent; }
-    };
-    Node body(nullptr, nullptr), anchor("chatsink://user:12", &body), font(nullptr, &anchor), bold(nullptr, &font);
+    CHitNode body(nullptr), anchor("chatsink://user:12", &body), font(nullptr, &anchor), bold(nullptr, &font);
     view->OnRightClickElement(&bold);
     EXPECT_STREQ(view->Href(), "chatsink://user:12");
     view->OnChatContextMenu(CHAT_MENU_ANCHOR, 10, 20);
@@ -337,7 +310,7 @@ TEST_F(ViewTest, RightClickOnAnElementTakesTheNearestAddressAndForgetsAnOldOne) 
     EXPECT_STREQ(view->Href(), "");
     // An address longer than the old 260-byte copy is copied whole.
     std::string longHref = "http://x/" + std::string(3000, 'a');
-    Node big(longHref.c_str(), nullptr);
+    CHitNode big(longHref.c_str());
     view->OnRightClickElement(&big);
     view->OnChatContextMenu(CHAT_MENU_ANCHOR, 0, 0);
     EXPECT_EQ(view->LinkUrl(), longHref);
@@ -347,12 +320,6 @@ TEST_F(ViewTest, RightClickOnAnElementTakesTheNearestAddressAndForgetsAnOldOne) 
 }
 
 TEST_F(ViewTest, ContextMenuPerKindLinkAndSink) {
-    struct Node : IHitElement {
-        const char* href;
-        explicit Node(const char* h) : href(h) {}
-        const char* Href() override { return href; }
-        IHitElement* Parent() override { return nullptr; }
-    };
     struct Case {
         int kind;
         const char* href;
@@ -368,7 +335,7 @@ TEST_F(ViewTest, ContextMenuPerKindLinkAndSink) {
         {2, nullptr, 0, "menu 1,-2 2  handled=0", true, false, false},
     };
     for (const Case& c : cases) {
-        Node hit(c.href);
+        CHitNode hit(c.href);
         view->OnRightClickElement(&hit);
         sink.calls.clear();
         sink.handle = c.handle;
@@ -385,7 +352,7 @@ TEST_F(ViewTest, ContextMenuPerKindLinkAndSink) {
     // Without a sink a sink link opens nothing; anything else opens the menu.
     bool gone = false;
     CTestView* alone = new CTestView(nullptr, false, &gone);
-    Node link("chatsink://user:1");
+    CHitNode link("chatsink://user:1");
     alone->OnRightClickElement(&link);
     alone->OnChatContextMenu(5, 0, 0);
     EXPECT_TRUE(alone->menus.empty());

@@ -7,6 +7,7 @@
 #include "IChatPage.h"
 
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,24 @@ public:
         std::vector<std::string> out;
         out.swap(calls);
         return out;
+    }
+};
+
+// An element under a right click: its address (NULL for none) and the
+// element it sits in; either read may be made to run out of memory.
+struct CHitNode : IHitElement {
+    const char* href;
+    CHitNode* parent;
+    bool failHref, failParent;
+    explicit CHitNode(const char* h, CHitNode* p = nullptr, bool fh = false, bool fp = false)
+        : href(h), parent(p), failHref(fh), failParent(fp) {}
+    const char* Href() override {
+        if (failHref) throw std::bad_alloc();
+        return href;
+    }
+    IHitElement* Parent() override {
+        if (failParent) throw std::bad_alloc();
+        return parent;
     }
 };
 
