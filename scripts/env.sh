@@ -35,7 +35,7 @@ brevant_wineserver_running() {
   # shellcheck disable=SC2086
   id=$(printf 'server-%x-%x' $id)
   for proc in /proc/[0-9]*; do
-    read -r comm <"$proc/comm" 2>/dev/null || continue
+    { read -r comm <"$proc/comm"; } 2>/dev/null || continue
     case $comm in wineserver*) ;; *) continue ;; esac
     case $(readlink "$proc/cwd" 2>/dev/null) in */"$id") return 0 ;; esac
   done
