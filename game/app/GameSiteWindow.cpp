@@ -3,7 +3,7 @@
 #include "Framework.h"
 #include "RoomUtilities.h"
 
-void CGameSiteWindow::CloseMainWindow() { ::CloseMainWindow(); }
+void CGameSiteWindow::CloseMainWindow() { PostCloseMainWindow(); }
 
 void CGameSiteWindow::BringMainWindowForward() { ForceForegroundWindow(AfxGetMainWnd()); }
 
@@ -14,7 +14,8 @@ bool CGameSiteWindow::MainWindowExists() {
 
 bool CGameSiteWindow::AskYesNo(const char* text, const char* caption) {
     CWnd* main = AfxGetMainWnd();
+    CLifeToken view = m_viewLife;
     int answer = AfxModalMessageBox(main ? main->m_hWnd : nullptr, text, caption, MB_YESNO | MB_ICONQUESTION);
-    if (m_view && m_view->m_hWnd) m_view->SetFocus();
+    if (view && m_view->m_hWnd) m_view->SetFocus();
     return answer == IDYES;
 }

@@ -3,14 +3,18 @@
 #pragma once
 
 #include "IGameSiteWindow.h"
+#include "LifeGuard.h"
+
+#include <utility>
 
 class CWnd;
 
 class CGameSiteWindow : public IGameSiteWindow {
 public:
-    // view: gets the keyboard back after the question.
-    explicit CGameSiteWindow(CWnd* view) : m_view(view) {}
+    // view: gets the keyboard back after the question, while viewLife says it lives.
+    CGameSiteWindow(CWnd* view, CLifeToken viewLife) : m_view(view), m_viewLife(std::move(viewLife)) {}
 
+    // Posted: the close takes the game view, and the site in it, away.
     void CloseMainWindow() override;
     void BringMainWindowForward() override;
     bool MainWindowExists() override;
@@ -18,4 +22,5 @@ public:
 
 private:
     CWnd* m_view;
+    CLifeToken m_viewLife;
 };

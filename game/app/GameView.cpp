@@ -44,7 +44,7 @@ CGameView::CGameView()
       m_arrowCursor(nullptr),
       m_cueTipCursor(nullptr),
       m_host(this),
-      m_siteWindow(this) {
+      m_siteWindow(this, LifeToken()) {
     SetHost(&m_host);
     SetSiteWindow(&m_siteWindow);
     g_sceneReady = 0;

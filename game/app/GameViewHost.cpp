@@ -16,9 +16,10 @@ void CGameViewHost::StartTimer(UINT id, UINT ms) { m_view->SetTimer(id, ms); }
 void CGameViewHost::StopTimer(UINT id) { m_view->KillTimer(id); }
 
 int CGameViewHost::ShowBox(const char* text, int type) {
+    CLifeToken view = m_view->LifeToken();
     int answer = AfxMessageBox(text, type == PLAY_BOX_YES_NO ? MB_YESNO : MB_OK);
     // The camera keys work again without a click on the table (which would shoot).
-    if (m_view->m_hWnd) m_view->SetFocus();
+    if (view && m_view->m_hWnd) m_view->SetFocus();
     return answer;
 }
 
@@ -41,10 +42,7 @@ void CGameViewHost::LoadText(UINT id, char* out, int size) {
     if (::LoadStringA(AfxGetInstanceHandle(), id, out, size) <= 0) out[0] = '\0';
 }
 
-void CGameViewHost::CloseMainWindow() {
-    if (CWnd* main = AfxGetMainWnd())
-        ::PostMessageA(main->m_hWnd, WM_CLOSE, 0, 0);
-}
+void CGameViewHost::CloseMainWindow() { PostCloseMainWindow(); }
 
 void CGameViewHost::BringMainWindowToFront() { ForceForegroundWindow(AfxGetMainWnd()); }
 

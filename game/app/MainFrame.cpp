@@ -99,6 +99,7 @@ void CMainFrame::OnSysCommand(UINT id, LPARAM param) {
     if (IsAboutCommand(id)) {
         CAboutDlg about;
         about.DoModal();
+        if (!m_hWnd) return;  // the frame's windows went while the dialog ran
         if (CGameView* view = GetGameView()) view->SetFocus();
         return;
     }

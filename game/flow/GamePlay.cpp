@@ -103,6 +103,16 @@ void CGamePlay::Send(int type, const void* data, int length) {
         m_pSite->SendGameData(static_cast<BYTE>(type), data, length);
 }
 
+bool CGamePlay::AskHost(const char* text, int type, int* answer) {
+    CLifeToken alive = m_life.Token();
+    int a = m_pHost->ShowBox(text, type);
+    if (!alive)
+        return false;
+    if (answer)
+        *answer = a;
+    return true;
+}
+
 void CGamePlay::PlaySoundIfOn(GameSound sound) {
     if (g_soundAvailable && g_soundOn)
         m_pHost->PlayGameSound(sound);

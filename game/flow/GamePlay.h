@@ -11,6 +11,7 @@
 #include "IGameModule.h"
 #include "IGameViewForwarders.h"
 #include "IPlayHost.h"
+#include "LifeGuard.h"
 
 #include <memory>
 
@@ -151,6 +152,10 @@ public:
     // The window effects of the embedded site.
     void SetSiteWindow(IGameSiteWindow* window) { m_site.SetWindow(window); }
 
+    // Tells code that ran a box (whose loop dispatches the room's events)
+    // whether this play, and the view around it, is still there.
+    CLifeToken LifeToken() const { return m_life.Token(); }
+
     // Online: the view has a local seat user.
     bool IsOnline() const { return m_pMyPlayer != nullptr; }
     bool IsLocalPlayer() const;
@@ -172,6 +177,9 @@ private:
     void StartStartClock();
     void OnStartClockTimer();
     void Send(int type, const void* data, int length);
+    // The host's box; false when this play went while it was open (then
+    // nothing of it may be touched), else the answer in *answer.
+    bool AskHost(const char* text, int type, int* answer = nullptr);
     void PlaySoundIfOn(GameSound sound);
     bool ViewBelongsToShooter() const;
     bool OnCueTipControl(int x, int y) const;
@@ -189,6 +197,7 @@ private:
     bool m_haveLastMouseX;
     int m_lastMouseX;
     int m_tracedState;
+    CLifeGuard m_life;
 };
 
 // FNV-1a of the 16 balls' x and y (their bytes), the positions a replay ended

@@ -56,7 +56,9 @@ void CGamePlay::OnDrawRequestMsg(const void*, int length) {
     if (length != kDrawRequestReceivedSize || !IsLocalPlayer() || LocalUserShoots() || m_drawQuestionOpen)
         return;
     m_drawQuestionOpen = true;
-    int answer = m_pHost->ShowBox("对方求和，是否同意？", PLAY_BOX_YES_NO);
+    int answer = PLAY_ANSWER_NO;
+    if (!AskHost("对方求和，是否同意？", PLAY_BOX_YES_NO, &answer))
+        return;
     m_drawQuestionOpen = false;
     int32_t agree = answer == PLAY_ANSWER_YES ? 1 : 0;
     Send(GM_DRAW_ANSWER, &agree, sizeof agree);
@@ -90,16 +92,17 @@ void CGamePlay::OnRequestDraw() {
     if (!IsLocalPlayer())
         return;
     if (!LocalUserShoots()) {
-        m_pHost->ShowBox("对方正在打球，不要打扰对方!", PLAY_BOX_OK);
+        AskHost("对方正在打球，不要打扰对方!", PLAY_BOX_OK);
         return;
     }
     if (m_myDrawRequests >= kMaxDrawRequests) {
         char text[64];
         std::snprintf(text, sizeof text, "您求和超过%d次，不可再求和!", kMaxDrawRequests);
-        m_pHost->ShowBox(text, PLAY_BOX_OK);
+        AskHost(text, PLAY_BOX_OK);
         return;
     }
-    if (m_pHost->ShowBox("请确认是否要求和？", PLAY_BOX_YES_NO) == PLAY_ANSWER_YES) {
+    int answer = PLAY_ANSWER_NO;
+    if (AskHost("请确认是否要求和？", PLAY_BOX_YES_NO, &answer) && answer == PLAY_ANSWER_YES) {
         Send(GM_DRAW_REQUEST, nullptr, 0);
         ++m_myDrawRequests;
     }
@@ -120,9 +123,10 @@ void CGamePlay::OnGiveUp() {
     if (m_strokeCount < kMinStrokesToGiveUp) {
         char text[64];
         std::snprintf(text, sizeof text, "击杆没超过%d杆，不能认输!", kMinStrokesToGiveUp);
-        m_pHost->ShowBox(text, PLAY_BOX_OK);
+        AskHost(text, PLAY_BOX_OK);
         return;
     }
-    if (m_pHost->ShowBox("您的确要认输吗？", PLAY_BOX_YES_NO) == PLAY_ANSWER_YES)
+    int answer = PLAY_ANSWER_NO;
+    if (AskHost("您的确要认输吗？", PLAY_BOX_YES_NO, &answer) && answer == PLAY_ANSWER_YES)
         Send(GM_GIVE_UP, nullptr, 0);
 }

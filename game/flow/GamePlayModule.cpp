@@ -234,7 +234,10 @@ HRESULT CGamePlay::OnGameEvent(int type, const void* payload, int length) {
 HRESULT CGamePlay::CanQuit() {
     if (!IsOnline() || g_gameState < GS_AIMING || g_gameState > GS_SHOT_DONE)
         return S_OK;
-    int answer = m_pHost->ShowBox("如果现在退出，将视为逃跑，您的确要退出吗？", PLAY_BOX_YES_NO);
+    int answer = PLAY_ANSWER_NO;
+    // Gone meanwhile: there is nothing left to keep.
+    if (!AskHost("如果现在退出，将视为逃跑，您的确要退出吗？", PLAY_BOX_YES_NO, &answer))
+        return S_OK;
     return answer == PLAY_ANSWER_YES ? S_OK : E_FAIL;
 }
 

@@ -165,7 +165,10 @@ void CRightView::OnInitialUpdate() {
     CWnd* pane = parent && parent->IsKindOf(RUNTIME_CLASS(CSplitterWnd))
                      ? static_cast<CSplitterWnd*>(parent)->GetPane(0, 0)
                      : nullptr;
-    if (pane && pane->IsKindOf(RUNTIME_CLASS(CGameView))) m_pGameView = static_cast<CGameView*>(pane);
+    if (pane && pane->IsKindOf(RUNTIME_CLASS(CGameView))) {
+        m_pGameView = static_cast<CGameView*>(pane);
+        m_gameViewLife = m_pGameView->LifeToken();
+    }
     SetGameView(m_pGameView);
 
     // 6-8. The controls, the background and the chat input.
@@ -293,7 +296,7 @@ void CRightView::OnLobbyButton() {
 }
 
 void CRightView::OnSettingsButton() {
-    if (m_pGameView) m_pGameView->ShowSoundSettings();
+    if (GameViewLives()) m_pGameView->ShowSoundSettings();
     FocusGameView();
 }
 
@@ -305,6 +308,7 @@ void CRightView::OnHelpButton() {
 void CRightView::OnChatColor() {
     CColorDialog dlg(0, 0, this);
     INT_PTR answer = dlg.DoModal();
+    if (!m_hWnd) return;  // the panel's window went while the dialog ran
     FocusChatInput();
     if (answer != IDOK) return;
     SetChatColour(dlg.GetColor());
@@ -368,14 +372,16 @@ BOOL CRightView::PreTranslateMessage(MSG* msg) {
     return CFormView::PreTranslateMessage(msg);
 }
 
+bool CRightView::GameViewLives() const { return m_pGameView && m_gameViewLife; }
+
 void CRightView::FocusGameView() {
-    if (m_pGameView && m_pGameView->m_hWnd) m_pGameView->SetFocus();
+    if (GameViewLives() && m_pGameView->m_hWnd) m_pGameView->SetFocus();
 }
 
 // ---- IRightViewEffects ----
 
 bool CRightView::ViewsExist() {
-    return m_hWnd && ::IsWindow(m_hWnd) && m_pGameView && m_pGameView->m_hWnd && ::IsWindow(m_pGameView->m_hWnd);
+    return m_hWnd && ::IsWindow(m_hWnd) && GameViewLives() && m_pGameView->m_hWnd && ::IsWindow(m_pGameView->m_hWnd);
 }
 
 DWORD CRightView::TickCount() { return ::GetTickCount(); }

@@ -9,6 +9,7 @@
 #include "EditEx.h"
 #include "Framework.h"
 #include "Hollen.h"
+#include "LifeGuard.h"
 #include "SafeLink.h"
 
 class CGameView;
@@ -44,6 +45,9 @@ public:
     void ShowUserMenu(WORD id);
 
     CGameView* m_pGameView = nullptr;
+    // Whether m_pGameView still lives: it goes before this panel, and a box
+    // of the panel may outlast it.
+    CLifeToken m_gameViewLife;
 
     // Members in the order they are made; they go in the reverse order.
     CSafeLink m_link;
@@ -97,4 +101,5 @@ private:
 
     // The keyboard back to the table after a button or dialog of the panel.
     void FocusGameView();
+    bool GameViewLives() const;
 };

@@ -58,3 +58,8 @@ void CloseMainWindow() {
     CWnd* main = AfxGetMainWnd();
     if (main && main->m_hWnd) main->SendMessage(WM_CLOSE);
 }
+
+void PostCloseMainWindow() {
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->m_hWnd) main->PostMessage(WM_CLOSE);
+}

@@ -59,8 +59,13 @@ CSafeLink* CGameSite::LiveLink() const {
     return m_pLink;
 }
 
-HRESULT CGameSite::SendGameData(BYTE type, const void* data, int length) {
+CSafeLink* CGameSite::SendableLink() const {
     CSafeLink* link = LiveLink();
+    return link && link->IsConnectOK() ? link : nullptr;
+}
+
+HRESULT CGameSite::SendGameData(BYTE type, const void* data, int length) {
+    CSafeLink* link = SendableLink();
     if (!link) return E_FAIL;
     if (length < 0 || (length > 0 && !data)) return E_INVALIDARG;
     if (length > kMaxGameDataLength) return E_OUTOFMEMORY;
@@ -114,7 +119,7 @@ HRESULT CGameSite::SendLookOnPermission(WORD userId, BYTE allow) {
 
 HRESULT CGameSite::SendLookOnPermissionList(int n, const WORD* ids, BYTE allow) {
     if (n == 0 || (n > 0 && !ids) || n > kMaxLookOnIds) return E_INVALIDARG;
-    CSafeLink* link = LiveLink();
+    CSafeLink* link = SendableLink();
     if (!link) return E_FAIL;
     ClientCommand command;
     bool built = n < 0 ? BuildLookOnPermission(&command, allow, n) : BuildLookOnPermissionList(&command, n, ids, allow);
@@ -165,11 +170,12 @@ int CGameSite::CanLeave() {
     CSafeLink* link = LiveLink();
     if (!link || !link->IsConnectOK()) return 1;
     if (m_tableStatus & kTableAwaitingState) return 0;
-    DWORD state = m_pMyPlayer->GetState(nullptr);
+    ISeatUser* me = m_pMyPlayer;
+    DWORD state = me->GetState(nullptr);
     if (state != SeatPlaying && m_matchOn)
         return m_pWindow->AskYesNo(roomtext::kMatchLeaveQuestion, roomtext::kMatchLeaveCaption) ? 1 : 0;
 
-    m_pMyPlayer->SetState(SeatLeaving);
+    me->SetState(SeatLeaving);
     bool escape;
     if (m_tableStatus == kTableRunning) {
         HRESULT hr = m_pQuitPolicy ? m_pQuitPolicy->MayLeavePlaying() : E_NOTIMPL;
@@ -178,11 +184,15 @@ int CGameSite::CanLeave() {
         HRESULT hr = m_pQuitPolicy ? m_pQuitPolicy->MayLeaveIdle() : E_NOTIMPL;
         escape = hr != E_NOTIMPL && FAILED(hr);
     }
-    if (escape && m_pGame && FAILED(m_pGame->CanQuit())) {
-        m_pMyPlayer->SetState(state);
-        return 0;
-    }
-    return 1;
+    if (!escape || !m_pGame) return 1;
+    // The question's loop dispatches the room's events: this site may be gone
+    // afterwards, or the local user may have left the table (and come back).
+    CLifeToken alive = m_life.Token();
+    HRESULT hr = m_pGame->CanQuit();
+    if (!alive) return SUCCEEDED(hr) ? 1 : 0;
+    if (SUCCEEDED(hr)) return 1;
+    if (m_pMyPlayer == me && me->GetState(nullptr) == SeatLeaving) me->SetState(state);
+    return 0;
 }
 
 int CGameSite::OnEnterComplete() { return 1; }
@@ -259,7 +269,7 @@ int CGameSite::OnGameData(const char* data, int length) {
     case kTableGameStarts: {
         if (!ReadState(payload, size, &record)) return 0;
         m_tableStatus = kTableRunning;
-        CSafeLink* link = LiveLink();
+        CSafeLink* link = SendableLink();
         if (LocalIsPlayer() && link) {
             const char answer = static_cast<char>(kGameDataStartAnswer);
             link->SendCmd(kClientGameData, &answer, 1);
@@ -374,7 +384,7 @@ void CGameSite::RemoveEveryone() {
     int seats = m_seats.SeatCount();
     for (int s = 0; s < seats; ++s) {
         CSeatUser* player = m_seats.At(s);
-        if (player && player->IsActive()) RemovePlayer(player);
+        if (player && (player->IsActive() || player == m_pMyPlayer)) RemovePlayer(player);
     }
     for (int s = 0; s < seats; ++s) {
         CSeatUser* player = m_seats.At(s);
@@ -388,7 +398,12 @@ void CGameSite::RemoveEveryone() {
 
 int CGameSite::OnUserLeave(WORD id) {
     ISeatUser* user = nullptr;
-    if (FAILED(m_seats.FindUser(id, &user)) || !user) return 0;
+    // While its escape question is open the local player is marked leaving,
+    // which the seat list does not find; it still leaves the table.
+    if (m_pMyPlayer && m_pMyPlayer->GetUserId(nullptr) == id)
+        user = m_pMyPlayer;
+    else if (FAILED(m_seats.FindUser(id, &user)) || !user)
+        return 0;
     if (user == m_pMyPlayer) {
         RemoveEveryone();
         Reset();

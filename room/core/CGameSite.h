@@ -11,6 +11,7 @@
 #include "IGameSiteWindow.h"
 #include "ISeatUserSink.h"
 #include "ITableEventSink.h"
+#include "LifeGuard.h"
 
 #include <memory>
 #include <vector>
@@ -104,6 +105,8 @@ public:
 
 private:
     CSafeLink* LiveLink() const;
+    // The link while it lives and is connected: nothing goes out on a closed one.
+    CSafeLink* SendableLink() const;
     bool LocalIsPlayer();
     void Changed(ISeatUser* user);
     // The user is leaving: its state, then the game's notify and change calls.
@@ -130,4 +133,5 @@ private:
     bool m_hasLinkOwner = false;
     std::weak_ptr<void> m_linkOwner;
     IGameSiteWindow* m_pWindow = nullptr;
+    CLifeGuard m_life;
 };
