@@ -4,9 +4,11 @@
 //   online_probe view X Y             the game view's client area: "view <x> <y> <w> <h>"
 //   online_probe rect X Y ID          control ID of the side panel: "rect <x> <y> <w> <h>"
 //   online_probe text X Y ID          the control's text (in the program's code page, GBK)
-//   online_probe box SECONDS X Y ID   waits for a message box of that program; prints "box <text>"
-//                                     (GBK) and clicks its button ID (BM_CLICK)
+//   online_probe box SECONDS X Y ID   waits for a message box (or dialog) of that program; prints
+//                                     "box <text>" (GBK) and clicks its button ID (BM_CLICK), none for 0
 //   online_probe settext X Y ID FILE  WM_SETTEXT of the file's bytes (GBK) to the control
+//   online_probe menu SECONDS         waits for a popup menu on the screen; prints "menu"
+//   online_probe syscommand X Y CMD   posts WM_SYSCOMMAND CMD to that program's main window
 #include <windows.h>
 
 #include <cstdio>
@@ -97,10 +99,29 @@ int AnswerBox(int seconds, int x, int y, int id) {
     char text[512] = {};
     GetDlgItemTextA(s.found, 0xFFFF, text, sizeof text);
     std::printf("box %s\n", text);
+    if (id == 0) return 0;
     HWND button = GetDlgItem(s.found, id);
     if (!button) return std::printf("no button\n"), 1;
     SendMessageA(button, BM_CLICK, 0, 0);
     return 0;
+}
+
+BOOL CALLBACK FindMenu(HWND wnd, LPARAM param) {
+    char cls[64] = {};
+    GetClassNameA(wnd, cls, sizeof cls);
+    if (std::strcmp(cls, "#32768") != 0 || !IsWindowVisible(wnd)) return TRUE;
+    *reinterpret_cast<HWND*>(param) = wnd;
+    return FALSE;
+}
+
+int WaitMenu(int seconds) {
+    HWND menu = nullptr;
+    for (int i = 0; i < seconds * 10 && !menu; ++i) {
+        EnumWindows(FindMenu, reinterpret_cast<LPARAM>(&menu));
+        if (!menu) Sleep(100);
+    }
+    std::printf(menu ? "menu\n" : "no menu\n");
+    return menu ? 0 : 1;
 }
 
 }  // namespace
@@ -109,9 +130,10 @@ int main(int argc, char** argv) {
     if (argc >= 4 && !std::strcmp(argv[1], "count")) return Count(std::atoi(argv[2]), std::atoi(argv[3]));
     if (argc >= 6 && !std::strcmp(argv[1], "box"))
         return AnswerBox(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    if (argc >= 3 && !std::strcmp(argv[1], "menu")) return WaitMenu(std::atoi(argv[2]));
     if (argc < 4) {
         std::fprintf(stderr, "usage: online_probe count SECONDS N | view X Y | rect X Y ID | text X Y ID | "
-                             "box SECONDS X Y ID | settext X Y ID FILE\n");
+                             "box SECONDS X Y ID | settext X Y ID FILE | menu SECONDS | syscommand X Y CMD\n");
         return 2;
     }
     HWND main = MainAt(std::atoi(argv[2]), std::atoi(argv[3]));
@@ -120,6 +142,10 @@ int main(int argc, char** argv) {
     if (!main || std::strcmp(cls, testing_support::kMainWindowClass) != 0) {
         std::printf("no window\n");
         return 1;
+    }
+    if (!std::strcmp(argv[1], "syscommand") && argc >= 5) {
+        PostMessageA(main, WM_SYSCOMMAND, static_cast<WPARAM>(std::atoi(argv[4])), 0);
+        return 0;
     }
     if (!std::strcmp(argv[1], "view")) {
         HWND view = testing_support::FindGameView(main);

@@ -3,7 +3,8 @@
 # window's size) and a display and prefix of one's own (isolate.sh).
 # Clients are numbered; client i's window is placed in column i and its
 # trace lines (WINEDEBUG=+debugstr, or $CLIENT_WINEDEBUG) go to
-# $work/trace-<i>.log.
+# $work/trace-<i>.log. A script may set client_exe (another build of the
+# program) before it starts its clients.
 
 spid= pids=()
 # Ends the clients, the server and its control pipe, then the display.
@@ -49,7 +50,7 @@ start_server() {
 client() {
   local i=$1
   shift
-  (cd "$bin" && WINEDEBUG=${CLIENT_WINEDEBUG:-+debugstr} exec "$root/scripts/wine-run" Brevant.exe "$@") \
+  (cd "$bin" && WINEDEBUG=${CLIENT_WINEDEBUG:-+debugstr} exec "$root/scripts/wine-run" "${client_exe:-Brevant.exe}" "$@") \
     >"$work/out-$i.log" 2>"$(trace "$i")" &
   pids[$i]=$!
   (cd "$bin" && "$root/scripts/wine-run" arrange_windows.exe $((i + 1)) "$W" "$H" 40) >/dev/null 2>&1
