@@ -62,6 +62,7 @@ endif()
 if(BREVANT_NATIVE OR BREVANT_WINDOWS)
   add_library(brevant_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TestMain.cpp)
   target_link_libraries(brevant_test_main PUBLIC GTest::gtest)
+  target_include_directories(brevant_test_main PUBLIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
 endif()
 
 function(brevant_core_flags target)
@@ -113,15 +114,18 @@ function(brevant_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.corpus)
   set(options "-rss_limit_mb=2048")
+  set(asan detect_leaks=1)
   if(A_MEMORY_MB)
     set(options "-rss_limit_mb=${A_MEMORY_MB} -malloc_limit_mb=${A_MEMORY_MB}")
+    # Freed blocks the sanitizer holds back would count against the limit.
+    set(asan ${asan}:quarantine_size_mb=16)
   endif()
   if(A_DICT)
     string(APPEND options " -dict='${A_DICT}'")
   endif()
   add_test(NAME ${BREVANT_TEST_PREFIX}${name}
     COMMAND ${CMAKE_COMMAND} -E env UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-            ASAN_OPTIONS=detect_leaks=1
+            ASAN_OPTIONS=${asan}
             sh -c "mkdir -p '${work}' && exec \"$0\" -max_total_time=${BREVANT_FUZZ_SECONDS} -timeout=10 ${options} -print_final_stats=1 '${work}' '${A_CORPUS}'"
             $<TARGET_FILE:${name}>)
   set_tests_properties(${BREVANT_TEST_PREFIX}${name} PROPERTIES LABELS "${BREVANT_TEST_LABELS}"

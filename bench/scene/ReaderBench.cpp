@@ -1,6 +1,6 @@
 // The 3DS reader on files built to be slow to read: many materials, each
 // named by many face-material chunks. Time per face material stays flat as
-// the number of materials grows.
+// the number of materials grows (up to the reader's cap of 4096 materials).
 #include "C3dsReader.h"
 
 #include <benchmark/benchmark.h>
@@ -35,7 +35,7 @@ void FaceMaterials(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
 }
-BENCHMARK(FaceMaterials)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FaceMaterials)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

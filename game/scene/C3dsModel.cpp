@@ -1,6 +1,9 @@
 #include "C3dsModel.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
+#include <iterator>
 
 #include "IGl.h"
 
@@ -8,18 +11,24 @@ C3dsModel::C3dsModel(const char* modelFile, const char* textureFile)
     : m_modelFile(modelFile), m_textureFile(textureFile) {}
 
 int C3dsModel::Load(const std::string& dataFolder, ITextureFiles& textures, IMessageBox* messages) {
-    const std::string modelPath = dataFolder + m_modelFile;
-    const std::string texturePath = dataFolder + m_textureFile;
-    C3dsReader reader(messages);
-    reader.ReadModelFile(m_model, modelPath.c_str());
-    // Every material gets its own texture from the one image; the names in
-    // the file are not used.
-    for (int i = 0; i < m_model.materialCount && i < kModelTextureCount; ++i) {
-        Model3dsMaterial& m = m_model.materials[i];
-        std::memset(m.mapFile, 0, sizeof m.mapFile);
-        std::strncpy(m.mapFile, texturePath.c_str(), sizeof m.mapFile - 1);
-        m_textures[i] = textures.LoadMipmapTexture(texturePath.c_str());
-        m.textureSlot = i;
+    try {
+        const std::string modelPath = dataFolder + m_modelFile;
+        const std::string texturePath = dataFolder + m_textureFile;
+        C3dsReader reader(messages);
+        reader.ReadModelFile(m_model, modelPath.c_str());
+        // Every material gets its own texture from the one image; the names
+        // in the file are not used.
+        for (int i = 0; i < m_model.materialCount && i < kModelTextureCount; ++i) {
+            Model3dsMaterial& m = m_model.materials[i];
+            std::memset(m.mapFile, 0, sizeof m.mapFile);
+            std::strncpy(m.mapFile, texturePath.c_str(), sizeof m.mapFile - 1);
+            m_textures[i] = textures.LoadMipmapTexture(texturePath.c_str());
+            m.textureSlot = i;
+        }
+    } catch (const std::exception&) {
+        // Out of memory on the way: the scene is drawn without this model.
+        m_model = Model3ds();
+        std::fill(std::begin(m_textures), std::end(m_textures), 0u);
     }
     return 1;
 }

@@ -25,7 +25,8 @@ public:
     C3dsModel(const char* modelFile, const char* textureFile);
 
     // `dataFolder` ends with a path separator. Always 1: a model that cannot
-    // be read stays empty and draws nothing.
+    // be read, or runs out of memory while it is read, stays empty and draws
+    // nothing.
     int Load(const std::string& dataFolder, ITextureFiles& textures, IMessageBox* messages);
     // Loads, then compiles (and so draws once) the model's list.
     void BuildList(IGl& gl, const std::string& dataFolder, ITextureFiles& textures, IMessageBox* messages);

@@ -1,5 +1,6 @@
 #include "C3dsReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -67,18 +68,33 @@ void C3dsReader::Message(const char* format, const char* path, const char* capti
 }
 
 bool C3dsReader::ReadModelFile(Model3ds& model, const char* path) {
-    std::vector<uint8_t> bytes;
     FILE* f = path ? std::fopen(path, "rb") : nullptr;
     if (!f) {
         Message("Unable to find the file: %s!", path, "Error");
         return false;
     }
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.insert(bytes.end(), buf, buf + n);
+    // A plain file says its size; a device or a pipe (an endless one too)
+    // says none, and is read up to one byte past the cap.
+    long said = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+    std::rewind(f);
+    if (said > 0 && static_cast<unsigned long>(said) > kMaxModelFileBytes) {
+        std::fclose(f);
+        return false;
+    }
+    std::vector<uint8_t> bytes(said > 0 ? static_cast<size_t>(said) + 1 : size_t{1} << 16);
+    size_t have = 0;
+    for (;;) {
+        size_t n = std::fread(bytes.data() + have, 1, bytes.size() - have, f);
+        have += n;
+        if (have > kMaxModelFileBytes || n == 0)
+            break;
+        if (have == bytes.size())
+            bytes.resize(std::min(bytes.size() * 2, kMaxModelFileBytes + 1));
+    }
     std::fclose(f);
-    return ReadModelData(model, bytes.data(), bytes.size(), path);
+    if (have > kMaxModelFileBytes)
+        return false;
+    return ReadModelData(model, bytes.data(), have, path);
 }
 
 bool C3dsReader::ReadModelData(Model3ds& model, const uint8_t* data, size_t size, const char* path) {
@@ -221,6 +237,10 @@ void C3dsReader::ReadMainChunks(Model3ds& model, Chunk3ds& parent) {
             ReadMainChunks(model, child);
             break;
         case kChunkObject: {
+            if (model.objects.size() >= kMaxModelObjects) {
+                Skip(child);
+                break;
+            }
             model.objects.emplace_back();
             model.objectCount = static_cast<int32_t>(model.objects.size());
             Model3dsObject& object = model.objects.back();
@@ -229,6 +249,10 @@ void C3dsReader::ReadMainChunks(Model3ds& model, Chunk3ds& parent) {
             break;
         }
         case kChunkMaterial:
+            if (model.materials.size() >= kMaxModelMaterials) {
+                Skip(child);
+                break;
+            }
             model.materials.push_back(Model3dsMaterial{});
             model.materialCount = static_cast<int32_t>(model.materials.size());
             ReadMaterialChunks(model.materials.back(), child);

@@ -3,7 +3,10 @@
 // texture coordinates, face material), then one smoothed normal per vertex.
 // Damaged files are read as far as their chunks stay inside their parents
 // and inside the data; nothing is ever read or written out of bounds, and
-// stack, memory and time stay in proportion to the file.
+// stack, memory and time stay in proportion to the file: a model holds at
+// most kMaxModelObjects objects and kMaxModelMaterials materials (the chunks
+// beyond are passed over), and a file larger than kMaxModelFileBytes is not
+// read.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +16,12 @@
 
 #include "IMessageBox.h"
 #include "Model3ds.h"
+
+// Far above the scene's models (a handful of objects and materials, some
+// kilobytes): each record costs some hundred bytes, even for an empty chunk.
+const size_t kMaxModelObjects = 4096;
+const size_t kMaxModelMaterials = 4096;
+const size_t kMaxModelFileBytes = 32u << 20;
 
 struct Chunk3ds {
     uint16_t id;
@@ -26,7 +35,8 @@ public:
     explicit C3dsReader(IMessageBox* messages = nullptr);
 
     // Reads the file at `path` into `model`; false when the file cannot be
-    // read or is not a 3DS file (the model then stays as it was).
+    // read, is larger than kMaxModelFileBytes (an endless one too) or is not
+    // a 3DS file (the model then stays as it was).
     bool ReadModelFile(Model3ds& model, const char* path);
     // The same for a file's bytes already in memory; `path` names it in messages.
     bool ReadModelData(Model3ds& model, const uint8_t* data, size_t size, const char* path);

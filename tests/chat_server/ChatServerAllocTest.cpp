@@ -7,6 +7,7 @@
 #include "ChatFakes.h"
 #include "ChatGlobals.h"
 #include "ChatServerWorkload.h"
+#include "FailingAllocator.h"
 #include "GbkText.h"
 #include "HtmlOracle.h"
 
@@ -17,37 +18,6 @@
 #include <functional>
 #include <new>
 #include <string>
-
-namespace {
-
-long g_failAt = -1;  // the allocation that fails, counted from arming; -1: none
-long g_seen = 0;
-bool g_failed = false;
-
-void* Allocate(size_t n) {
-    if (g_failAt >= 0 && g_seen++ == g_failAt) {
-        g_failed = true;
-        return nullptr;
-    }
-    return std::malloc(n ? n : 1);
-}
-
-}  // namespace
-
-void* operator new(size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) {
-    if (void* p = Allocate(n)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -122,16 +92,14 @@ void EveryFailure(const std::function<void(Rig&)>& setUp, const std::function<vo
         CFixedLog log;
         ITextSink* saved = g_log;
         g_log = &log;
-        g_seen = 0;
-        g_failed = false;
-        g_failAt = n;
+        failing_allocator::Arm(n);
         bool threw = false;
         try {
             act(rig);
         } catch (...) {
             threw = true;
         }
-        g_failAt = -1;
+        failing_allocator::Disarm();
         g_log = saved;
         ASSERT_FALSE(threw);
         check(rig);
@@ -143,7 +111,7 @@ void EveryFailure(const std::function<void(Rig&)>& setUp, const std::function<vo
         rig.env.clock.Advance(20000);
         rig.Say(12, "later again");
         EXPECT_EQ(rig.sink.delivered, before + 2);
-        if (!g_failed) break;
+        if (!failing_allocator::g_failed) break;
         ASSERT_LT(n, 200) << "a call that never stops allocating";
     }
 }

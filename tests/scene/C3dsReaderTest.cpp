@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -470,6 +471,77 @@ TEST(C3dsReader, FaceMaterialsAmongManyMaterials) {
     C3dsReader reader;
     ASSERT_TRUE(reader.ReadModelData(model, more.data(), more.size(), "more.3DS"));
     EXPECT_EQ(model.objects.back().material, 5);
+}
+
+// Each record costs some hundred bytes however small its chunk: beyond the
+// caps the chunks are passed over, and what follows them is still read.
+TEST(C3dsReader, ObjectsAndMaterialsBeyondTheirCapsArePassedOver) {
+    const struct {
+        Crafted kind;
+        bool objects;
+        const char* name;
+    } kinds[] = {{Crafted::kBareObjects, true, ""},
+                 {Crafted::kNamedObjects, true, "a"},
+                 {Crafted::kBareMaterials, false, ""},
+                 {Crafted::kNamedMaterials, false, "a"}};
+    const Bytes tail = chunk3ds::Join({Material("tail material", {}),
+                                       Object("tail object", {Vertices(kTriangle), Faces({{0, 1, 2}})})});
+    for (const auto& k : kinds) {
+        const size_t cap = k.objects ? kMaxModelObjects : kMaxModelMaterials;
+        for (size_t count : {size_t{1}, cap - 1, cap, cap + 1, size_t{2000000}}) {
+            Read r = ReadBytes(CraftedRecords(k.kind, count, tail));
+            ASSERT_TRUE(r.ok);
+            const size_t crafted = k.objects ? r.model.objects.size() : r.model.materials.size();
+            const size_t other = k.objects ? r.model.materials.size() : r.model.objects.size();
+            // The tail's record of the crafted kind comes last: it counts only below the cap.
+            EXPECT_EQ(crafted, std::min(count + 1, cap)) << k.name << " " << count;
+            EXPECT_EQ(other, 1u) << "the walk goes on past the cap";
+            EXPECT_EQ(static_cast<size_t>(r.model.objectCount), r.model.objects.size());
+            EXPECT_EQ(static_cast<size_t>(r.model.materialCount), r.model.materials.size());
+            const char* first = k.objects ? r.model.objects[0].name : r.model.materials[0].name;
+            EXPECT_STREQ(first, k.name);
+            const Model3dsObject& last = r.model.objects.back();
+            if (k.objects && count >= cap) {
+                EXPECT_STREQ(last.name, k.name);
+            } else {
+                EXPECT_STREQ(last.name, "tail object");
+                EXPECT_EQ(last.faceCount, 1);
+            }
+        }
+    }
+}
+
+// The file is read into memory: what is larger than the cap, an endless
+// device included, is not read at all.
+TEST(C3dsReader, FilesBeyondTheSizeCapAreNotRead) {
+    const std::string path = ::testing::TempDir() + "reader-size.3DS";
+    for (size_t size : {kMaxModelFileBytes, kMaxModelFileBytes + 1}) {
+        // A primary chunk as long as the file, zeros after its header (a sparse file).
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        Bytes head;
+        chunk3ds::PutU16(head, 0x4D4D);
+        chunk3ds::PutU32(head, static_cast<uint32_t>(size));
+        std::fwrite(head.data(), 1, head.size(), f);
+        ASSERT_EQ(std::fseek(f, static_cast<long>(size - 1), SEEK_SET), 0);
+        std::fputc(0, f);
+        std::fclose(f);
+        RecordedBoxes boxes;
+        Model3ds model;
+        C3dsReader reader(&boxes);
+        EXPECT_EQ(reader.ReadModelFile(model, path.c_str()), size <= kMaxModelFileBytes) << size;
+        EXPECT_EQ(model.objectCount, 0);
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+    std::remove(path.c_str());
+    if (FILE* endless = std::fopen("/dev/zero", "rb")) {
+        std::fclose(endless);
+        RecordedBoxes boxes;
+        Model3ds model;
+        C3dsReader reader(&boxes);
+        EXPECT_FALSE(reader.ReadModelFile(model, "/dev/zero"));
+        EXPECT_TRUE(boxes.shown.empty());
+    }
 }
 
 TEST(C3dsReader, TruncatedFilesEndTheWalk) {

@@ -94,4 +94,32 @@ inline Bytes TextureMap(const std::string& file) {
     return Chunk(0xA200, Join({Chunk(0x0030, chunk3ds::U16Content(100)), Chunk(0xA300, chunk3ds::NameContent(file))}));
 }
 
+// Files made to cost the reader the most per byte: `count` object or material
+// chunks, each as small as the format allows (bare: a header and nothing
+// else; named: a one-byte name), inside the mesh data, then `tail`.
+enum class Crafted { kBareObjects, kNamedObjects, kBareMaterials, kNamedMaterials };
+
+inline Bytes CraftedRecords(Crafted kind, size_t count, const Bytes& tail = {}) {
+    Bytes one;
+    switch (kind) {
+    case Crafted::kBareObjects: one = Chunk(0x4000, {}); break;
+    case Crafted::kNamedObjects: one = Chunk(0x4000, chunk3ds::NameContent("a")); break;
+    case Crafted::kBareMaterials: one = Chunk(0xAFFF, {}); break;
+    case Crafted::kNamedMaterials: one = Chunk(0xAFFF, Chunk(0xA000, chunk3ds::NameContent("a"))); break;
+    }
+    const Bytes version = Chunk(0x3D3E, chunk3ds::U32Content(3));
+    const size_t mesh = 6 + version.size() + one.size() * count + tail.size();
+    Bytes b;
+    b.reserve(6 + mesh);
+    chunk3ds::PutU16(b, 0x4D4D);
+    chunk3ds::PutU32(b, static_cast<uint32_t>(6 + mesh));
+    chunk3ds::PutU16(b, 0x3D3D);
+    chunk3ds::PutU32(b, static_cast<uint32_t>(mesh));
+    chunk3ds::Append(b, version);
+    for (size_t i = 0; i < count; ++i)
+        chunk3ds::Append(b, one);
+    chunk3ds::Append(b, tail);
+    return b;
+}
+
 }  // namespace fixtures3ds

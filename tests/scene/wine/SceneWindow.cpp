@@ -21,7 +21,7 @@ CSceneWindow::~CSceneWindow() {
     delete m_statusFont;
 }
 
-bool CSceneWindow::Create(int width, int height, std::string* error) {
+bool CSceneWindow::Create(int width, int height, std::string* error, const char* modelShare) {
     m_width = width;
     m_height = height;
     WNDCLASSA wc = {};
@@ -51,7 +51,7 @@ bool CSceneWindow::Create(int width, int height, std::string* error) {
     m_statusFont = OpenGameFont();
 
     // What the game view's set-up does.
-    g_scene.Init(m_table, share, m_overlayFont, m_statusFont);
+    g_scene.Init(m_table, modelShare ? modelShare : share, m_overlayFont, m_statusFont);
     m_table.SetUpTable();
     glViewport(0, 0, width, height);
     g_camera.SetAspect(static_cast<float>(width) / static_cast<float>(height));

@@ -15,8 +15,9 @@ class FTFont;
 class CSceneWindow {
 public:
     ~CSceneWindow();
-    // False, with the reason in `error`, when any step fails.
-    bool Create(int width, int height, std::string* error);
+    // False, with the reason in `error`, when any step fails. The models come
+    // from `modelShare`\Quenmar when it is given, else from the shared folder.
+    bool Create(int width, int height, std::string* error, const char* modelShare = nullptr);
     // One frame as the frame loop draws it, without presenting it.
     void DrawFrame(const SceneFrame& frame);
     void Present() { m_surface.Present(); }
