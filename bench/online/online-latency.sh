@@ -15,15 +15,11 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/online-latency.XXXXXX")
 W=1250 H=760
 . "$root/scripts/isolate.sh"
 . "$root/tests/online/drive.sh"
-isolate_begin "$((2 * W))x$((H + 40))x24" || exit 1
-trap drive_cleanup EXIT
+drive_begin 2
 fail() { echo "online-latency: $*" >&2; exit 1; }
 
-start_server || fail "the server printed no port"
-client 0 "127.0.0.1:$port" alice
-wait_trace 0 'InitGameSession() : seat' 30 || fail "alice never joined"
-client 1 "127.0.0.1:$port" bob
-wait_trace 1 'InitGameSession() : seat' 30 || fail "bob never joined"
+names=(alice bob)
+seat_clients 2
 sleep 3
 views 2 || fail "no game views"
 start_game

@@ -20,14 +20,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok   $*"; }
 
 . "$(dirname "$0")/drive.sh"
-isolate_begin "$((2 * W))x$((H + 40))x24" || exit 1
-trap drive_cleanup EXIT
+drive_begin 2
 
-start_server || { fail "the server printed no port"; exit 1; }
-for i in 0 1; do
-  client $i "127.0.0.1:$port" "${names[$i]}" || { fail "client ${names[$i]} has no window"; exit 1; }
-  wait_trace $i 'InitGameSession() : seat' 30 || { fail "${names[$i]} never joined the table"; exit 1; }
-done
+seat_clients 2
 sleep 3   # the scenes are set up and the windows have their final sizes
 views 2 || { fail "no game view in every window"; exit 1; }
 start_game

@@ -14,6 +14,12 @@ drive_cleanup() {
   exec 7>&- 2>/dev/null
   isolate_end
 }
+# drive_begin N: a display for N windows side by side and a prefix copy,
+# both ended with the clients and the server when the script exits.
+drive_begin() {
+  isolate_begin "$(($1 * W))x$((H + 40))x24" || exit 1
+  trap drive_cleanup EXIT
+}
 
 probe() { (cd "$bin" && "$root/scripts/wine-run" online_probe.exe "$@") | tr -d '\r'; }
 trace() { echo "$work/trace-$1.log"; }
@@ -54,6 +60,16 @@ client() {
     >"$work/out-$i.log" 2>"$(trace "$i")" &
   pids[$i]=$!
   (cd "$bin" && "$root/scripts/wine-run" arrange_windows.exe $((i + 1)) "$W" "$H" 40) >/dev/null 2>&1
+}
+# seat_clients N: the server, then clients 0 .. N-1 (named by names[i]) each
+# at the table once its trace says so; the script ends when one is not.
+seat_clients() {
+  local i
+  start_server || { fail "the server printed no port"; exit 1; }
+  for ((i = 0; i < $1; i++)); do
+    client $i "127.0.0.1:$port" "${names[$i]}" || { fail "client ${names[$i]} has no window"; exit 1; }
+    wait_trace $i 'InitGameSession() : seat' 30 || { fail "${names[$i]} never joined the table"; exit 1; }
+  done
 }
 # views: the game view of each client (vx, vy, vw, vh).
 view_of() { probe view $(($1 * W + W / 2)) $((H / 2)); }

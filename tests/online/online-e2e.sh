@@ -23,15 +23,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok   $*"; }
 
 . "$(dirname "$0")/drive.sh"
-isolate_begin "$((3 * W))x$((H + 40))x24" || exit 1
-trap drive_cleanup EXIT
+drive_begin 3
 
-start_server || { fail "the server printed no port"; exit 1; }
-
-for i in 0 1 2; do
-  client $i "127.0.0.1:$port" "${names[$i]}" || { fail "client ${names[$i]} has no window"; exit 1; }
-  wait_trace $i 'InitGameSession() : seat' 30 || { fail "${names[$i]} never joined the table"; exit 1; }
-done
+seat_clients 3
 pass "three clients at the table: $(last_trace 0 InitGameSession) / $(last_trace 1 InitGameSession) / $(last_trace 2 InitGameSession)"
 grep -a -q 'looker-on' "$(trace 2)" && pass "the third client looks on" || fail "the third client is no looker-on"
 sleep 3   # the scenes are set up and the windows have their final sizes
