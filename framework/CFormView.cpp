@@ -26,6 +26,10 @@ BOOL CFormView::Create(const char*, const char* windowName, DWORD style, const R
     HWND wnd = CreateFromTemplate(m_templateId, cs.hwndParent, &CFormView::FormProc, 0);
     if (!wnd) return FALSE;
     ::SetWindowLongPtrA(wnd, GWLP_ID, static_cast<LONG_PTR>(id));
+    // The form's background is drawn around its controls, never over them: a
+    // repaint of the form alone (a control moved, a part uncovered) would
+    // otherwise leave a control under the background until it paints again.
+    ::SetWindowLongPtrA(wnd, GWL_STYLE, ::GetWindowLongPtrA(wnd, GWL_STYLE) | WS_CLIPCHILDREN);
     ::SetWindowPos(wnd, nullptr, cs.x, cs.y, cs.cx, cs.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     if (cs.style & WS_VISIBLE) ::ShowWindow(wnd, SW_SHOWNOACTIVATE);
     return TRUE;

@@ -1,5 +1,5 @@
 // A view made from a dialog template (a child dialog); its controls come
-// from the template.
+// from the template, and its own painting is clipped to leave them alone.
 #pragma once
 
 #include "CView.h"

@@ -110,6 +110,19 @@ int CChatClient::Append(const char* text, COLORREF colour, int size, DWORD effec
     return 1;
 }
 
+bool CChatClient::EndInView() {
+    if (!IsAlive()) return false;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (!::GetScrollInfo(m_pControl->m_hWnd, SB_VERT, &info)) return true;  // no scroll bar: all in view
+    return ChatEndInView(info.nMax, info.nPos, static_cast<int>(info.nPage));
+}
+
+void CChatClient::ShowEnd() {
+    if (IsAlive()) m_pControl->SendMessage(WM_VSCROLL, SB_BOTTOM);
+}
+
 void CChatClient::SetBackground(COLORREF colour) {
     if (IsAlive()) m_pControl->SetBackgroundColor(FALSE, colour);
 }

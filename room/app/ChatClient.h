@@ -19,6 +19,10 @@ public:
     int InitChatClient(CRichEditCtrl* control);
     // Keeps the last line in view after each append (on by default).
     void SetAutoScroll(bool on) { m_autoScroll = on; }
+    // The output's last line is in view (also when nothing scrolls).
+    bool EndInView();
+    // Scrolls the output to its last line.
+    void ShowEnd();
 
 private:
     bool IsAlive() override;

@@ -74,8 +74,12 @@ PanelRect RectOf(HWND panel, HWND control) {
     return PanelRect{r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void Place(HWND control, const PanelRect& r, BOOL repaint) {
-    if (control) ::MoveWindow(control, r.left, r.top, r.width, r.height, repaint);
+// A moved control paints itself anew: copying its old pixels would copy
+// whatever a control placed before it left there.
+const UINT kMoveAndRepaint = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS;
+
+void Place(HWND control, const PanelRect& r) {
+    if (control) ::SetWindowPos(control, nullptr, r.left, r.top, r.width, r.height, kMoveAndRepaint);
 }
 
 void AddRect(HRGN region, const PanelRect& r) {
@@ -84,25 +88,26 @@ void AddRect(HRGN region, const PanelRect& r) {
     ::DeleteObject(one);
 }
 
-// The controls the layout moves, in the order they are placed.
+// The controls the layout moves, in the order they are placed; every one is
+// repainted, the user list too.
 struct LaidOut {
     int id;
     PanelRect SidePanelControls::*rect;
-    enum { kRepaint, kNoRepaint, kCombo } move;
+    bool combo;
 };
 const LaidOut kLaidOut[] = {
-    {IDC_BROWSER, &SidePanelControls::browser, LaidOut::kRepaint},
-    {IDC_USER_LIST, &SidePanelControls::list, LaidOut::kNoRepaint},
-    {IDC_HELP_BUTTON, &SidePanelControls::help, LaidOut::kRepaint},
-    {IDC_SETTINGS, &SidePanelControls::settings, LaidOut::kRepaint},
-    {IDC_LOBBY, &SidePanelControls::lobby, LaidOut::kRepaint},
-    {IDC_EXIT, &SidePanelControls::exit, LaidOut::kRepaint},
-    {IDC_SEND, &SidePanelControls::send, LaidOut::kRepaint},
-    {IDC_CHAT_INPUT, &SidePanelControls::input, LaidOut::kRepaint},
-    {IDC_CHAT_COLOR, &SidePanelControls::colour, LaidOut::kRepaint},
-    {IDC_TALK_TARGET, &SidePanelControls::target, LaidOut::kCombo},
-    {IDC_PHRASES, &SidePanelControls::phrase, LaidOut::kCombo},
-    {IDC_CHAT_OUTPUT, &SidePanelControls::output, LaidOut::kRepaint},
+    {IDC_BROWSER, &SidePanelControls::browser, false},
+    {IDC_USER_LIST, &SidePanelControls::list, false},
+    {IDC_HELP_BUTTON, &SidePanelControls::help, false},
+    {IDC_SETTINGS, &SidePanelControls::settings, false},
+    {IDC_LOBBY, &SidePanelControls::lobby, false},
+    {IDC_EXIT, &SidePanelControls::exit, false},
+    {IDC_SEND, &SidePanelControls::send, false},
+    {IDC_CHAT_INPUT, &SidePanelControls::input, false},
+    {IDC_CHAT_COLOR, &SidePanelControls::colour, false},
+    {IDC_TALK_TARGET, &SidePanelControls::target, true},
+    {IDC_PHRASES, &SidePanelControls::phrase, true},
+    {IDC_CHAT_OUTPUT, &SidePanelControls::output, false},
 };
 
 void AddRects(HRGN region, const SidePanelControls& c) {
@@ -115,7 +120,7 @@ void PlaceCombo(HWND combo, const PanelRect& r) {
     RECT dropped = {0, 0, 0, 0};
     ::SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
     int height = dropped.bottom - dropped.top;
-    ::MoveWindow(combo, r.left, r.top, r.width, height > r.height ? height : r.height, TRUE);
+    ::SetWindowPos(combo, nullptr, r.left, r.top, r.width, height > r.height ? height : r.height, kMoveAndRepaint);
 }
 
 }  // namespace
@@ -267,11 +272,14 @@ void CRightView::LayoutControls() {
     AddRects(covered, to);
     ::CombineRgn(uncovered, uncovered, covered, RGN_DIFF);
     ::DeleteObject(covered);
+    // A last line in view stays in view when the output changes its size.
+    bool outputAtEnd = m_chat.EndInView();
     for (const LaidOut& control : kLaidOut) {
         HWND wnd = GetDlgItem(control.id);
-        if (control.move == LaidOut::kCombo) PlaceCombo(wnd, to.*control.rect);
-        else Place(wnd, to.*control.rect, control.move == LaidOut::kRepaint);
+        if (control.combo) PlaceCombo(wnd, to.*control.rect);
+        else Place(wnd, to.*control.rect);
     }
+    if (outputAtEnd) m_chat.ShowEnd();
     ::InvalidateRgn(m_hWnd, uncovered, TRUE);
     ::DeleteObject(uncovered);
 }

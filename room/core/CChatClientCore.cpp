@@ -45,6 +45,10 @@ int ChatScrollLines(int maximum, int position, int page, int lineCount) {
     return lines > 0 ? static_cast<int>(lines) : 0;
 }
 
+bool ChatEndInView(int maximum, int position, int page) {
+    return static_cast<long long>(position) + (page > 0 ? page : 0) >= maximum;
+}
+
 bool CChatClientCore::AttachOutput(IChatOutput* output) {
     if (!output || m_pOutput) return false;
     m_pOutput = output;

@@ -30,3 +30,9 @@ int ChatTrimCount(int current, int added, int limit = kChatOutputLimit);
 // scroll information and the line count; 0 when there is nothing to scroll or
 // the numbers give no line height.
 int ChatScrollLines(int maximum, int position, int page, int lineCount);
+
+// The view is at the end of the output (its last line in view), from the
+// vertical scroll information: the page reaches the range's end, within the
+// one unit by which rich edit controls differ there. A page of 0 (no height)
+// is at the end only at the last position.
+bool ChatEndInView(int maximum, int position, int page);

@@ -22,6 +22,6 @@ struct SidePanelControls {
     PanelRect output;    // 1016
 };
 
-// Each control's new rectangle; every control but the list is repainted. A
-// size that a small client would make negative is 0.
+// Each control's new rectangle. A size that a small client would make
+// negative is 0.
 SidePanelControls LayoutSidePanel(int clientWidth, int clientHeight, const SidePanelControls& now);

@@ -290,6 +290,60 @@ TEST(Framework, StaticSplitterMakesItsPanesAndLaysThemOut) {
     EXPECT_EQ(splitter.m_hWnd, nullptr);
 }
 
+// A form that paints its background red.
+class CRedForm : public CFormView {
+    DECLARE_DYNCREATE(CRedForm)
+
+public:
+    CRedForm() : CFormView(IDD_TEST_FORM) {}
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    BOOL OnEraseBkgnd(HDC dc) {
+        CRect client;
+        GetClientRect(&client);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &client, red);
+        DeleteObject(red);
+        return TRUE;
+    }
+};
+IMPLEMENT_DYNCREATE(CRedForm, CFormView)
+BEGIN_MESSAGE_MAP(CRedForm, CFormView)
+ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+TEST(Framework, AFormsBackgroundIsNeverPaintedOverItsControls) {
+    CParentWnd parent;
+    ASSERT_TRUE(MakeWindow(parent));
+    CSplitterWnd splitter;
+    ASSERT_TRUE(splitter.CreateStatic(&parent, 1, 1));
+    ASSERT_TRUE(splitter.CreateView(0, 0, RUNTIME_CLASS(CRedForm), CSize(180, 60), nullptr));
+    splitter.MoveWindow(0, 0, 190, 70);
+    splitter.RecalcLayout();
+    parent.ShowWindow(SW_SHOWNOACTIVATE);
+    parent.UpdateWindow();
+    CWnd* form = splitter.GetPane(0, 0);
+    ASSERT_NE(form, nullptr);
+    HWND label = GetDlgItem(form->m_hWnd, 1001);
+    ASSERT_NE(label, nullptr);
+    RECT r;
+    GetWindowRect(label, &r);
+    MapWindowPoints(nullptr, form->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    POINT inLabel = {(r.left + r.right) / 2, r.bottom - 1}, besideIt = {r.left / 2, r.bottom + 2};
+
+    // The form alone painted again (as for a part of it uncovered, or a
+    // control moved away): its own pixels, the window's as shown.
+    RedrawWindow(form->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN | RDW_UPDATENOW);
+    HDC dc = GetDCEx(form->m_hWnd, nullptr, DCX_CACHE);
+    COLORREF label_pixel = GetPixel(dc, inLabel.x, inLabel.y);
+    COLORREF background = GetPixel(dc, besideIt.x, besideIt.y);
+    ReleaseDC(form->m_hWnd, dc);
+    EXPECT_EQ(background, RGB(255, 0, 0));
+    EXPECT_NE(label_pixel, RGB(255, 0, 0)) << "the background covered the label";
+    parent.DestroyWindow();
+}
+
 class CTestDialog : public CDialog {
 public:
     CTestDialog() : CDialog(IDD_TEST_DIALOG) {}

@@ -15,6 +15,14 @@
 //   probe menu SECONDS        "menu shown" once a popup menu is on the screen, else "no menu"
 //   probe headings            "heading <i> <x> <y> <w> <h>": the screen rectangle of each of the
 //                             user list's column headings
+//   probe print ID FILE       "print <x> <y> <w> <h>": the control's client area on the screen; the
+//                             control's own rendering of it (WM_PRINTCLIENT) goes to FILE (PPM)
+//   probe scroll              "scroll <first> <last> <text end> <min> <max> <page> <pos>": the chat
+//                             output's visible lines, the line of its text's end, its scroll bar
+//   probe minimise SECONDS    minimises the main window (its system command); "iconic 1" once it is
+//   probe restore SECONDS     restores it; "iconic 0" once it is no longer minimised
+//   probe dialogrect          "dialogrect <x> <y> <w> <h>": the program's shown dialog on the screen
+// print and scroll ask the probe's hook inside the program (ProbeHook.cpp).
 // With several programs on the display, BREVANT_PROBE_X picks the main window
 // that holds that screen column.
 #include <windows.h>
@@ -25,8 +33,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "GameViewFinder.h"
+#include "ProbeHookBlock.h"
 #include "RemoteMemory.h"
 
 namespace {
@@ -159,18 +169,24 @@ int Output() {
     return 0;
 }
 
+// Characters the control counts before `byte` of its text as RichEditText
+// gives it (a line break is one character there).
+int ControlChars(const std::string& text, size_t byte) {
+    std::string before = text.substr(0, byte);
+    int chars = MultiByteToWideChar(CP_ACP, 0, before.c_str(), -1, nullptr, 0) - 1;
+    for (size_t i = 0; i + 1 < before.size(); ++i)
+        if (before[i] == '\r' && before[i + 1] == '\n') --chars;
+    return chars;
+}
+
 int Colour(const char* needle) {
     HWND panel = Panel();
     HWND out = panel ? GetDlgItem(panel, 1016) : nullptr;
     if (!out) return std::printf("no output\n"), 1;
-    // The control counts characters, a line break as one.
     std::string text = RichEditText(out);
     size_t at = text.find(needle);
     if (at == std::string::npos) return std::printf("not found\n"), 1;
-    std::string before = text.substr(0, at);
-    int chars = MultiByteToWideChar(CP_ACP, 0, before.c_str(), -1, nullptr, 0) - 1;
-    for (size_t i = 0; i + 1 < before.size(); ++i)
-        if (before[i] == '\r' && before[i + 1] == '\n') --chars;
+    int chars = ControlChars(text, at);
     Remote mem(out, sizeof(CHARFORMATA) + sizeof(CHARRANGE));
     if (!mem.Ok()) return std::printf("no remote memory\n"), 1;
     CHARRANGE range = {chars, chars + 1};
@@ -321,6 +337,144 @@ int Close(int seconds) {
     return 1;
 }
 
+// ---- repaint checks ----
+
+// Runs one request of the hook inside the program (ProbeHook.cpp) on the
+// window's UI thread; `answer` sees the filled block. False when the program
+// did not answer within 10 s.
+template <typename Read>
+bool AskHook(HWND w, int request, Read answer) {
+    HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ProbeHookBlock),
+                                        kProbeHookMapping);
+    ProbeHookBlock* block = mapping ? static_cast<ProbeHookBlock*>(
+                                          MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(ProbeHookBlock)))
+                                    : nullptr;
+    HMODULE hook = LoadLibraryA("probe_hook.dll");
+    HOOKPROC proc =
+        hook ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hook, "ProbeHookProc"))) : nullptr;
+    DWORD thread = GetWindowThreadProcessId(w, nullptr);
+    HHOOK installed = block && proc ? SetWindowsHookExA(WH_GETMESSAGE, proc, hook, thread) : nullptr;
+    bool ok = false;
+    if (installed) {
+        block->request = request;
+        block->window = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(w));
+        block->done = 0;
+        PostMessageA(w, RegisterWindowMessageA(kProbeHookMessage), 0, 0);
+        for (DWORD start = GetTickCount(); !block->done && GetTickCount() - start < 10000;) Sleep(20);
+        ok = block->done != 0;
+        if (ok) answer(*block);
+        UnhookWindowsHookEx(installed);
+    }
+    if (hook) FreeLibrary(hook);
+    if (block) UnmapViewOfFile(block);
+    if (mapping) CloseHandle(mapping);
+    return ok;
+}
+
+// A window's own rendering of its client area (0xRRGGBB, rows top first).
+bool PrintOwn(HWND w, std::vector<unsigned>* pixels, int* width, int* height) {
+    bool printed = false;
+    AskHook(w, kProbePrint, [&](const ProbeHookBlock& block) {
+        if (block.width <= 0) return;
+        *width = block.width;
+        *height = block.height;
+        pixels->assign(block.pixels, block.pixels + static_cast<size_t>(*width) * *height);
+        for (unsigned& p : *pixels) p &= 0xFFFFFF;
+        printed = true;
+    });
+    return printed;
+}
+
+// "print <x> <y> <w> <h>": the control's client area on the screen; its own
+// rendering of that area goes to FILE as a binary PPM.
+int Print(int id, const char* file) {
+    HWND panel = Panel();
+    HWND c = panel ? GetDlgItem(panel, id) : nullptr;
+    if (!c) return std::printf("no control\n"), 1;
+    std::vector<unsigned> pixels;
+    int w = 0, h = 0;
+    if (!PrintOwn(c, &pixels, &w, &h)) return std::printf("no print\n"), 1;
+    FILE* f = std::fopen(file, "wb");
+    if (!f) return std::printf("cannot write %s\n", file), 1;
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    for (unsigned p : pixels) {
+        unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                static_cast<unsigned char>(p)};
+        std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+    POINT corner = {0, 0};
+    ClientToScreen(c, &corner);
+    std::printf("print %ld %ld %d %d\n", corner.x, corner.y, w, h);
+    return 0;
+}
+
+// "iconic <0|1>": whether the main window is minimised, once it is as wanted
+// or SECONDS have passed.
+int WaitIconic(int seconds, int want) {
+    HWND main = MainWindow();
+    if (!main) return std::printf("no main window\n"), 1;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < static_cast<DWORD>(seconds) * 1000; Sleep(50))
+        if ((IsIconic(main) ? 1 : 0) == want) return std::printf("iconic %d\n", want), 0;
+    std::printf("iconic %d\n", want ? 0 : 1);
+    return 1;
+}
+
+// The minimise button and the taskbar's restore: the system commands they
+// send (the display has no window manager to click on); then as WaitIconic.
+int SystemCommand(WPARAM command, int seconds) {
+    HWND main = MainWindow();
+    if (!main) return std::printf("no main window\n"), 1;
+    PostMessageA(main, WM_SYSCOMMAND, command, 0);
+    return WaitIconic(seconds, command == SC_MINIMIZE ? 1 : 0);
+}
+
+// "scroll <first> <last> <text end> <min> <max> <page> <pos>": the chat
+// output's first and last visible lines, the line of its last character
+// that is not a line break (-1 for none) and its vertical scroll bar (-1s
+// when it has none).
+int Scroll() {
+    HWND panel = Panel();
+    HWND out = panel ? GetDlgItem(panel, 1016) : nullptr;
+    if (!out) return std::printf("no output\n"), 1;
+    int first = static_cast<int>(SendMessageA(out, EM_GETFIRSTVISIBLELINE, 0, 0));
+    // The window system carries EM_GETRECT's rectangle between the processes
+    // itself; the rich edit's own point (EM_CHARFROMPOS) needs its memory.
+    RECT format = {};
+    SendMessageA(out, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    Remote mem(out, sizeof(POINTL));
+    if (!mem.Ok()) return std::printf("no remote memory\n"), 1;
+    POINTL bottom = {format.left + 1, format.bottom - 2};
+    mem.Write(0, &bottom, sizeof bottom);
+    LRESULT at = SendMessageA(out, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(mem.At(0)));
+    int last = static_cast<int>(SendMessageA(out, EM_EXLINEFROMCHAR, 0, at));
+    std::string text = RichEditText(out);
+    size_t end = text.find_last_not_of("\r\n");
+    int textEnd = end == std::string::npos
+                      ? -1
+                      : static_cast<int>(SendMessageA(out, EM_EXLINEFROMCHAR, 0, ControlChars(text, end)));
+    int bar[4] = {-1, -1, -1, -1};
+    if (!AskHook(out, kProbeScrollInfo, [&](const ProbeHookBlock& b) {
+            if (b.ok) bar[0] = b.min, bar[1] = b.max, bar[2] = b.page, bar[3] = b.pos;
+        }))
+        return std::printf("no answer from the program\n"), 1;
+    std::printf("scroll %d %d %d %d %d %d %d\n", first, last, textEnd, bar[0], bar[1], bar[2], bar[3]);
+    return 0;
+}
+
+// "dialogrect <x> <y> <w> <h>": the screen rectangle of the program's shown
+// dialog; "no dialog" without one.
+int DialogRect() {
+    HWND main = MainWindow();
+    Dialog d = {0, nullptr};
+    if (main) GetWindowThreadProcessId(main, &d.pid);
+    EnumWindows(&FindDialog, reinterpret_cast<LPARAM>(&d));
+    RECT r;
+    if (!d.wnd || !GetWindowRect(d.wnd, &r)) return std::printf("no dialog\n"), 1;
+    std::printf("dialogrect %ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -340,7 +494,12 @@ int main(int argc, char** argv) {
     else if (cmd == "menu") rc = Menu(n);
     else if (cmd == "headings") rc = Headings();
     else if (cmd == "close") rc = Close(n);
-    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID...|dialog SECONDS|target|row I|menu SECONDS|headings|close\n");
+    else if (cmd == "print" && argc > 3) rc = Print(n, argv[3]);
+    else if (cmd == "minimise") rc = SystemCommand(SC_MINIMIZE, n);
+    else if (cmd == "restore") rc = SystemCommand(SC_RESTORE, n);
+    else if (cmd == "scroll") rc = Scroll();
+    else if (cmd == "dialogrect") rc = DialogRect();
+    else std::fprintf(stderr, "usage: probe main|controls|rows|output|colour TEXT|focus|where ID...|dialog SECONDS|target|row I|menu SECONDS|headings|close|print ID FILE|scroll|minimise|restore|dialogrect\n");
     std::fflush(stdout);
     return rc;
 }

@@ -156,6 +156,25 @@ TEST(ChatOutputArithmetic, ScrollBringsTheLastLineIntoView) {
             << c.maximum << " " << c.position << " " << c.page << " " << c.lines;
 }
 
+TEST(ChatOutputArithmetic, TheEndIsInViewWhenThePageReachesTheRangesEnd) {
+    struct Case {
+        int maximum, position, page;
+        bool atEnd;
+    } cases[] = {
+        {819, 422, 397, true},    // a range that ends at the content's height, scrolled to the bottom
+        {818, 422, 397, true},    // one that ends a unit below it, at the bottom
+        {819, 421, 397, false},   // a unit above the bottom
+        {819, 0, 397, false},     // at the top of a long output
+        {300, 0, 397, true},      // everything fits
+        {0, 0, 0, true},          // nothing to scroll
+        {400, 400, 0, true},      // no height, at the last position
+        {400, 399, 0, false},     // no height, above it
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.atEnd, ChatEndInView(c.maximum, c.position, c.page))
+            << c.maximum << " " << c.position << " " << c.page;
+}
+
 TEST(InputHistory, UpAndDownWalkTheLines) {
     CInputHistory h;
     EXPECT_EQ("", h.Previous()) << "empty";
