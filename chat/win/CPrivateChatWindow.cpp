@@ -61,17 +61,10 @@ void CPrivateChatWindow::Show(BOOL show) {
 
 void CPrivateChatWindow::Destroy() {
     // Called by the channel, perhaps from inside one of this window's own
-    // handlers (a send that made the host let the channel go): the object
-    // goes once the window is finished.
-    m_bDeleteWhenFinished = true;
-    if (m_hWnd && ::IsWindow(m_hWnd))
-        ::DestroyWindow(m_hWnd);
-    else
-        delete this;
-}
-
-void CPrivateChatWindow::PostNcDestroy() {
-    if (m_bDeleteWhenFinished) delete this;
+    // handlers or its controls' (a send that made the host let the channel
+    // go, a dialog or menu during which it did): the object goes once every
+    // procedure of it and of its controls has returned.
+    DeleteWhenFinished();
 }
 
 bool CPrivateChatWindow::Live(const CLifeToken& channel) const { return static_cast<bool>(channel) && m_hWnd; }

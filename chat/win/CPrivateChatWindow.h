@@ -110,11 +110,9 @@ private:
     void CheckSendKeyMenu();
     std::string InputText() const;
 
-    void PostNcDestroy() override;
     // Whether the window may go on after something that could have released
     // its channel (a send, a modal dialog, a popup menu, a message box).
     bool Live(const CLifeToken& channel) const;
 
     bool m_bSetUp = false;  // size messages before the set-up are left alone
-    bool m_bDeleteWhenFinished = false;
 };

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "HeapCheck.h"
 #include "PumpMessages.h"
 
 namespace {
@@ -487,28 +488,80 @@ TEST_F(PrivateWindow, ClosingOnlyHidesAndEmptiesTheInput) {
     EXPECT_FALSE(IsWindowVisible(window));
 }
 
-// The host may let a conversation go while one of the window's dialogs or
-// popups runs: the window goes with it and nothing of it is used afterwards.
-TEST_F(PrivateWindow, AConversationLetGoWhileItsFontDialogRunsTakesTheWindow) {
-    CWindowDriver driver;
-    driver.Then("#32770", "字体", [&](HWND) {
+// The host may let a conversation go while one of the window's dialogs,
+// popups or message boxes runs, or while it sends: the window goes with it,
+// and nothing of it is used afterwards, neither by the window nor by the
+// control whose own procedure is still running (a click on a button, Enter
+// in the input). Run with the freed-memory fill; each case ends by
+// validating the heaps, where a write into a freed block shows.
+TEST_F(PrivateWindow, AConversationLetGoUnderItsOwnControlsTakesTheWindowAndNothingElse) {
+    auto letGo = [this] {
         channel->Release();
         channel = nullptr;
-    });
-    Command(1062);
-    EXPECT_TRUE(driver.Done());
-    EXPECT_FALSE(IsWindow(window));
-}
-
-TEST_F(PrivateWindow, AConversationLetGoWhileItsColourPopupRunsTakesTheWindow) {
-    CWindowDriver driver;
-    driver.Then("ColorPicker", "", [&](HWND) {
-        channel->Release();
-        channel = nullptr;
-    });
-    Command(1063);
-    EXPECT_TRUE(driver.Done());
-    EXPECT_FALSE(IsWindow(window));
+    };
+    // Whatever of the loop's window outlived the conversation ends too.
+    auto letGoAndEnd = [letGo](HWND loopWindow) {
+        letGo();
+        if (IsWindow(loopWindow)) PostMessageA(loopWindow, WM_COMMAND, IDCANCEL, 0);
+    };
+    // An image button takes a click only with the cursor over it, as a user's is.
+    auto click = [this](int id) {
+        return [this, id] {
+            HWND button = GetDlgItem(window, id);
+            channel->ShowPrivateWindow(TRUE);
+            RECT r;
+            GetWindowRect(button, &r);
+            SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            SendMessageA(button, BM_CLICK, 0, 0);
+        };
+    };
+    auto enter = [this] {
+        SendMessageA(input, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+        SendMessageA(input, WM_CHAR, '\r', 0x001C0001);
+    };
+    struct Case {
+        const char* name;
+        const char* loopClass;    // the loop's window, none for a send
+        const char* loopCaption;
+        std::function<void(HWND)> whileOpen;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"the font dialog", "#32770", "字体", letGoAndEnd, click(1062)},
+        {"the colour popup", "ColorPicker", "", [letGo](HWND) { letGo(); }, click(1063)},
+        {"the emotion-language dialog", "#32770", "表情语言", letGoAndEnd, click(1006)},
+        {"the special editor", "#32770", "特色聊天编辑器", letGoAndEnd, click(1007)},
+        {"the message box of a missing history", "#32770", "错误", letGoAndEnd, click(1038)},
+        {"the send-key menu", "#32768", "", [letGo](HWND) { letGo(); EndMenu(); }, click(1066)},
+        {"a send with the button", nullptr, nullptr, nullptr, click(1004)},
+        {"a reply", nullptr, nullptr, nullptr, click(1005)},
+        {"a send with Enter in the input", nullptr, nullptr, nullptr, enter},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        if (i > 0) {
+            TearDown();
+            SetUp();
+        }
+        CWindowDriver driver;
+        if (c.loopClass) {
+            driver.Then(c.loopClass, c.loopCaption, c.whileOpen);
+        } else {
+            Type("going");
+            // The host lets the conversation go as the line leaves.
+            host.onEvent = [&](const std::string& e) {
+                if (e.compare(0, 5, "sent ") == 0 && channel) letGo();
+            };
+        }
+        c.act();
+        host.onEvent = nullptr;
+        EXPECT_TRUE(driver.Done());
+        EXPECT_EQ(channel, nullptr) << "the conversation was not let go";
+        EXPECT_FALSE(IsWindow(window));
+        testing_support::PumpMessages(50);
+        EXPECT_EQ(testing_support::DamagedHeaps(), "");
+    }
 }
 
 TEST(ChannelPicker, AChannelHandsTheHostAHiddenPickerThatFillsItsEdit) {
