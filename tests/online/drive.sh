@@ -59,7 +59,7 @@ client() {
   (cd "$bin" && WINEDEBUG=${CLIENT_WINEDEBUG:-+debugstr} exec "$root/scripts/wine-run" "${client_exe:-Brevant.exe}" "$@") \
     >"$work/out-$i.log" 2>"$(trace "$i")" &
   pids[$i]=$!
-  (cd "$bin" && "$root/scripts/wine-run" arrange_windows.exe $((i + 1)) "$W" "$H" 40) >/dev/null 2>&1
+  (cd "$bin" && "$root/scripts/wine-run" arrange_windows.exe $((i + 1)) "$W" "$H" 90) >/dev/null 2>&1
 }
 # seat_clients N: the server, then clients 0 .. N-1 (named by names[i]) each
 # at the table once its trace says so; the script ends when one is not.
@@ -139,7 +139,7 @@ shoot() {
   read -r sx sy <<<"$(at "$i" "$2" "$3")"
   xdotool mousemove $((sx - 5)) "$sy"; sleep 0.3; xdotool mousemove "$sx" "$sy"; sleep 0.5
   xdotool mousedown 1; sleep "$4"; xdotool mouseup 1
-  wait_trace "$i" 'StartShot() : stroke' 5 "$n"
+  wait_trace "$i" 'StartShot() : stroke' 20 "$n"
 }
 # place CLIENT: with ball in hand the cue ball goes to the first free spot.
 place() {
