@@ -251,10 +251,20 @@ TEST(GameLinkWine, WrongKeyWordMakesTheServerClose) {
             ReadOne(&c);
         }
         ASSERT_TRUE(PumpUntil([&] { return c.closedNotes > 0; }));
-        // What the server sent before closing was all read first.
+        // What the server sent before closing was all read first: the whole
+        // burst (key word and scrambled index each), after it at most the
+        // leave notices of earlier tests' connections, which the server may
+        // see go only now.
         ASSERT_GE(c.got.size(), 3u + kBurst);
-        EXPECT_EQ(c.got.back().command, 13);
-        EXPECT_EQ(c.got.back().payload.size(), 6u);  // key word and the scrambled index
+        size_t burst = 0, last = 0;
+        for (size_t i = 0; i < c.got.size(); ++i) {
+            if (c.got[i].command == 13 && c.got[i].payload.size() == 6u) {
+                ++burst;
+                last = i;
+            }
+        }
+        EXPECT_EQ(burst, (size_t)kBurst);
+        for (size_t i = last + 1; i < c.got.size(); ++i) EXPECT_EQ(c.got[i].command, 3) << i;
         EXPECT_EQ(c.recvFailures, 0);
         testing_support::PumpMessages(500);
         EXPECT_EQ(c.closedNotes, 1);
