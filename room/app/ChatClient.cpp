@@ -20,6 +20,25 @@ long TextLength(CRichEditCtrl* control) {
     return static_cast<long>(control->SendMessage(EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length)));
 }
 
+// Characters read past a trim's least cut for the start of the next line:
+// more than the longest line the output is given.
+const long kLineSearch = 8192;
+
+// Where a trim that must take at least `least` of the `length` characters
+// ends: the start of the first line at or after it, else `least` itself (no
+// line break near it).
+long TrimCut(CRichEditCtrl* control, long least, long length) {
+    if (least >= length) return length;
+    std::string text(static_cast<size_t>(2 * (kLineSearch + 1) + 1), '\0');
+    TEXTRANGEA range;
+    range.chrg.cpMin = least - 1;
+    range.chrg.cpMax = least + kLineSearch < length ? least + kLineSearch : length;
+    range.lpstrText = &text[0];
+    long n = static_cast<long>(control->SendMessage(EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range)));
+    int through = n > 0 ? ChatLineBreakEnd(text.data(), static_cast<size_t>(n)) : -1;
+    return through > 0 ? least - 1 + through : least;
+}
+
 // A trace line of what is appended (the tests count the lines the output
 // got: it keeps only its last characters).
 void TraceAppend(const char* text) {
@@ -72,13 +91,38 @@ int CChatClient::Append(const char* text, COLORREF colour, int size, DWORD effec
     if (!text || !m_lock) return 0;
     Lock lock(m_lock);
     if (!IsAlive()) return 0;
+    TraceAppend(text);
+    if (!m_holding) {
+        Insert(text, colour, size, effects);
+        ScrollToEnd();
+        return 1;
+    }
+    // Held: texts of one format go into the control together, a step at a time.
+    size_t n = std::strlen(text);
+    bool sameFormat = m_pending.colour == colour && m_pending.size == size && m_pending.effects == effects;
+    if (!m_pending.text.empty() && (!sameFormat || m_pending.text.size() + n > static_cast<size_t>(kChatTrimStep)))
+        InsertPending();
+    m_pending.text.append(text, n);
+    m_pending.colour = colour;
+    m_pending.size = size;
+    m_pending.effects = effects;
+    return 1;
+}
+
+void CChatClient::InsertPending() {
+    if (!m_pending.text.empty()) Insert(m_pending.text.c_str(), m_pending.colour, m_pending.size, m_pending.effects);
+    m_pending.text.clear();
+}
+
+void CChatClient::Insert(const char* text, COLORREF colour, int size, DWORD effects) {
     CRichEditCtrl& c = *m_pControl;
     long selStart = 0, selEnd = 0;
     c.GetSel(selStart, selEnd);
 
     long length = TextLength(&c);
-    int trim = ChatTrimCount(static_cast<int>(length), ControlLength(text));
-    if (trim > 0) {
+    int least = ChatTrimStart(static_cast<int>(length), ControlLength(text));
+    if (least > 0) {
+        long trim = TrimCut(&c, least, length);
         c.SetSel(0, trim);
         c.ReplaceSel("");
         selStart = selStart > trim ? selStart - trim : 0;
@@ -94,20 +138,49 @@ int CChatClient::Append(const char* text, COLORREF colour, int size, DWORD effec
     format.bCharSet = GB2312_CHARSET;
     c.SetSelectionCharFormat(format);
     c.ReplaceSel(text);
-    TraceAppend(text);
 
     if (selEnd > selStart) c.SetSel(selStart, selEnd);
+}
 
-    if (m_autoScroll) {
-        SCROLLINFO info = {};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        if (::GetScrollInfo(c.m_hWnd, SB_VERT, &info)) {
-            int lines = ChatScrollLines(info.nMax, info.nPos, static_cast<int>(info.nPage), c.GetLineCount());
-            if (lines > 0) c.LineScroll(lines);
-        }
+void CChatClient::ScrollToEnd() {
+    if (!m_autoScroll) return;
+    CRichEditCtrl& c = *m_pControl;
+    SCROLLINFO info = {};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    if (::GetScrollInfo(c.m_hWnd, SB_VERT, &info)) {
+        int lines = ChatScrollLines(info.nMax, info.nPos, static_cast<int>(info.nPage), c.GetLineCount());
+        if (lines > 0) c.LineScroll(lines);
     }
-    return 1;
+}
+
+void CChatClient::HoldPainting() {
+    if (!m_lock) return;
+    Lock lock(m_lock);
+    if (m_holding || !IsAlive()) return;
+    m_holding = true;
+    // A hidden control stays as it is: turning its drawing back on would show it.
+    m_redrawHeld = (m_pControl->GetStyle() & WS_VISIBLE) != 0;
+    if (m_redrawHeld) m_pControl->SendMessage(WM_SETREDRAW, FALSE);
+}
+
+void CChatClient::ReleasePainting() {
+    if (!m_lock) return;
+    Lock lock(m_lock);
+    if (!m_holding) return;
+    m_holding = false;
+    if (!IsAlive()) {
+        m_pending.text.clear();
+        return;
+    }
+    InsertPending();
+    ScrollToEnd();
+    if (m_redrawHeld) {
+        m_pControl->SendMessage(WM_SETREDRAW, TRUE);
+        // Painted with the next WM_PAINT, once for the whole batch.
+        ::RedrawWindow(m_pControl->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
+    m_redrawHeld = false;
 }
 
 bool CChatClient::EndInView() {

@@ -225,6 +225,10 @@ void CRightView::OnTimer(UINT_PTR id) {
     if (id == kBrowserTimer) {
         KillTimer(kBrowserTimer);
         NavigateBrowser(g_startPageUrl);
+    } else if (id == kLinkReadTimer) {
+        KillTimer(kLinkReadTimer);
+        OnLinkReadDue();
+        return;
     }
     CFormView::OnTimer(id);
 }
@@ -393,6 +397,9 @@ bool CRightView::ViewsExist() {
 }
 
 DWORD CRightView::TickCount() { return ::GetTickCount(); }
+
+// The shortest timer there is; its message is taken after input and painting.
+bool CRightView::ScheduleLinkRead() { return SetTimer(kLinkReadTimer, USER_TIMER_MINIMUM) != 0; }
 
 void CRightView::CloseMainWindow() { ::CloseMainWindow(); }
 

@@ -17,6 +17,9 @@ class CGameView;
 // The side panel's one-shot timer that gives the browser pane its start page.
 const UINT_PTR kBrowserTimer = 30565;
 const UINT kBrowserDelay = 10000;
+// The yield between two batches of the link's commands: a timer message
+// comes only after input and painting, and its wait lets the frame loop run.
+const UINT_PTR kLinkReadTimer = 30566;
 
 // Globals of the side panel that others read: the presence-line switch
 // ("ShowUserInOut") and the game's folder (shared folder and folder name;
@@ -79,6 +82,7 @@ private:
     // IRightViewEffects
     bool ViewsExist() override;
     DWORD TickCount() override;
+    bool ScheduleLinkRead() override;
     void CloseMainWindow() override;
     void ForceForeground() override;
     void ShowMainWindow(bool show) override;

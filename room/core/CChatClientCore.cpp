@@ -30,11 +30,22 @@ std::string TrimmedChatText(const char* text) {
     return std::string(begin, end);
 }
 
-int ChatTrimCount(int current, int added, int limit) {
+int ChatTrimStart(int current, int added) {
     if (current < 0 || added < 0) return 0;
-    long long over = static_cast<long long>(current) + added - limit;
-    if (over <= 0) return 0;
+    long long total = static_cast<long long>(current) + added;
+    if (total <= kChatOutputLimit) return 0;
+    long long over = total - (kChatOutputLimit - kChatTrimStep);
     return over > current ? current : static_cast<int>(over);
+}
+
+int ChatLineBreakEnd(const char* text, size_t len) {
+    int chars = 0;
+    for (size_t i = 0; i < len; i += gbk::CharLen(text, len, i)) {
+        ++chars;
+        // CR LF is one character of the output, so the count ends at its CR.
+        if (text[i] == '\r' || text[i] == '\n') return chars;
+    }
+    return -1;
 }
 
 int ChatScrollLines(int maximum, int position, int page, int lineCount) {
@@ -107,6 +118,14 @@ int CChatClientCore::AppendText(const char* text, COLORREF colour, int size, DWO
 
 int CChatClientCore::AppendSystemText(const char* text, int size, DWORD effects) {
     return AppendText(text, kChatNoticeColour, size, effects);
+}
+
+void CChatClientCore::BeginBatch() {
+    if (m_batchDepth++ == 0 && m_pOutput) m_pOutput->HoldPainting();
+}
+
+void CChatClientCore::EndBatch() {
+    if (m_batchDepth > 0 && --m_batchDepth == 0 && m_pOutput) m_pOutput->ReleasePainting();
 }
 
 void CChatClientCore::SetBackgroundColour(COLORREF colour) {

@@ -49,6 +49,10 @@ public:
     int AppendText(const char* text, COLORREF colour, int size, DWORD effects);
     int AppendSystemText(const char* text, int size, DWORD effects);
     void SetBackgroundColour(COLORREF colour);
+    // Lines shown between these are painted together at the outermost
+    // EndBatch (IChatOutput::HoldPainting); the pairs nest.
+    void BeginBatch();
+    void EndBatch();
 
 private:
     bool OutputReady();
@@ -57,4 +61,5 @@ private:
     IEmotionConverter* m_pEmotion = nullptr;
     char m_myName[kUserNameSize] = {};
     int m_localMessage = 0;
+    int m_batchDepth = 0;
 };

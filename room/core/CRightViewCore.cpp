@@ -80,19 +80,73 @@ LRESULT CRightViewCore::OnLinkNotify(WPARAM, LPARAM lParam) {
     if (lParam == kLinkClosed) {
         if (m_pLink) m_pLink->CloseConnect();
         m_pEffects->CloseMainWindow();
-    } else if (lParam == kLinkDataWaiting && m_pLink) {
+    } else if (lParam == kLinkDataWaiting && m_pLink && !m_linkReadDue) {
+        ReadCommands();
+    }
+    return 0;
+}
+
+void CRightViewCore::OnLinkReadDue() {
+    if (!m_linkReadDue) return;
+    m_linkReadDue = false;
+    if (m_pEffects && m_pEffects->ViewsExist() && m_pLink) ReadCommands();
+}
+
+bool CRightViewCore::StaysInSidePanel(unsigned char command) {
+    switch (command) {
+    case kServerChat:
+    case kServerSystemText:
+    case kServerNoticeText:
+    case kServerPingReply:
+    case kServerSeatRefused:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRightViewCore::ReadCommands() {
+    // A handler may end the side panel (the main window closed under it).
+    std::weak_ptr<char> alive = m_linkLifetime;
+    DWORD start = m_pEffects->TickCount();
+    bool batched = false;  // the chat output repaints once, at the batch's end
+    for (int n = 0;; ++n) {
+        if (n == kLinkBatchCommands || (n > 0 && m_pEffects->TickCount() - start >= kLinkBatchMs)) {
+            // More may wait: they come after input, painting and a frame.
+            m_linkReadDue = m_pEffects->ScheduleLinkRead();
+            break;
+        }
         unsigned char command = 0;
         int length = 0;
         bool wasConnected = m_pLink->IsConnectOK() != 0;
         if (m_pLink->RecvCmd(command, m_recvBuffer, &length) != CSafeLink::kOk) {
+            if (batched && m_pChat) m_pChat->EndBatch();
             // A wrong key word made the link close itself; the platform link reports
             // no close of ours, so end the session here as for a lost connection.
-            if (wasConnected && !m_pLink->IsConnectOK()) return OnLinkNotify(0, kLinkClosed);
-            return 0;
+            if (wasConnected && !m_pLink->IsConnectOK()) OnLinkNotify(0, kLinkClosed);
+            return;
         }
-        DispatchCommand(command, m_recvBuffer, length);
+        bool stays = StaysInSidePanel(command);
+        if (batched && !stays) {
+            m_pChat->EndBatch();
+            batched = false;
+        } else if (!batched && stays && m_pChat) {
+            m_pChat->BeginBatch();
+            batched = true;
+        }
+        DispatchGuarded(command, m_recvBuffer, length);
+        if (alive.expired()) return;
+        if (!m_pEffects->ViewsExist()) break;
     }
-    return 0;
+    if (batched) m_pChat->EndBatch();
+}
+
+void CRightViewCore::DispatchGuarded(unsigned char command, const char* data, int length) {
+    try {
+        DispatchCommand(command, data, length);
+    } catch (...) {
+        // What the handler did before it failed stays; the commands after it go on.
+    }
 }
 
 void CRightViewCore::DispatchCommand(unsigned char command, const char* data, int length) {

@@ -45,6 +45,10 @@ const int kChatPacketBufferSize = 4096;
 const UINT kLinkNotifyMessage = 0x525;
 const LPARAM kLinkClosed = 2;
 const LPARAM kLinkDataWaiting = 3;
+// One notification reads commands in order, at most this many and for at
+// most this long; the rest waits for a yield (IRightViewEffects::ScheduleLinkRead).
+const int kLinkBatchCommands = 256;
+const DWORD kLinkBatchMs = 30;
 
 // Columns of the user list.
 enum UserListColumn { kColumnName, kColumnLevel, kColumnScore, kColumnLatency, kColumnWatched };
@@ -82,8 +86,12 @@ public:
     // Lobby button: command 21 while connected.
     void OnLobby();
 
-    // Message 0x525 of the platform link; wParam is not read.
+    // Message 0x525 of the platform link; wParam is not read. While a yield
+    // is due, data waiting is left to it.
     LRESULT OnLinkNotify(WPARAM wParam, LPARAM lParam);
+    // The yield that ScheduleLinkRead asked for: the next batch.
+    void OnLinkReadDue();
+    bool LinkReadDue() const { return m_linkReadDue; }
     // One received command; unknown, short or malformed ones change nothing.
     void DispatchCommand(unsigned char command, const char* data, int length);
 
@@ -158,6 +166,14 @@ public:
     int EnterLinesHeld() const { return m_holdEnterLines; }
 
 private:
+    // A batch of commands; see kLinkBatchCommands.
+    void ReadCommands();
+    // One command; a handler that fails (out of memory) drops its command alone.
+    void DispatchGuarded(unsigned char command, const char* data, int length);
+    // The command's handler touches only the side panel: chat output, list
+    // cells. Others may reach the game or the main window, and a box of
+    // theirs must find the output painting.
+    static bool StaysInSidePanel(unsigned char command);
     void PresenceLine(const char* format, const char* name);
     void ShowNumberLine(const char* format, const char* name, DWORD number);
     void SetNumberCell(int row, int column, DWORD number);
@@ -193,6 +209,7 @@ private:
     char m_myUserName[kUserNameSize] = {};
     int m_kickAllowed = 0;
     int m_holdEnterLines = 0;
+    bool m_linkReadDue = false;  // a yield is asked for; it reads the next batch
 
     char m_recvBuffer[kSafeLinkFrameSize];
 };

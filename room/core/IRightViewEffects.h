@@ -18,6 +18,10 @@ public:
     virtual bool ViewsExist() = 0;
     // Milliseconds of the system's tick count.
     virtual DWORD TickCount() = 0;
+    // The link is read again (CRightViewCore::OnLinkReadDue) only once what
+    // waits before it has had its turn: input, painting and a frame. False
+    // when that cannot be arranged (the next notification reads on).
+    virtual bool ScheduleLinkRead() = 0;
 
     // The main window: WM_CLOSE, bring it to the front, show or hide it.
     virtual void CloseMainWindow() = 0;

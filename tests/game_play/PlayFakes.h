@@ -73,6 +73,8 @@ public:
         return 1;
     }
     void SetBackground(COLORREF) override {}
+    void HoldPainting() override {}
+    void ReleasePainting() override {}
 };
 
 class FakeSeatUser : public ISeatUser {

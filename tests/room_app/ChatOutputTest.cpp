@@ -114,23 +114,125 @@ TEST_F(ChatOutputTest, ActionLinesComeFromThePlatformLibraryInRed) {
     EXPECT_EQ(f.crTextColor, 0xFF0000u);
 }
 
-TEST_F(ChatOutputTest, HoldsAtMost32768CharactersDroppingTheOldest) {
+// Lines of 100 characters: 99 and the line break, which the control keeps as one.
+std::string Line(int n, int width) {
+    std::string text = std::to_string(n) + ":";
+    while (static_cast<int>(text.size()) < width) text += static_cast<char>('a' + text.size() % 26);
+    return text;
+}
+
+TEST_F(ChatOutputTest, HoldsAtMost32768CharactersTrimmedInStepsOfWholeLines) {
     ASSERT_EQ(m_chat.InitChatClient(&m_output), 1);
-    // Lines of 100 characters: 99 and the line break, which the control keeps as one.
-    auto line = [](int n, int width) {
-        std::string text = std::to_string(n) + ":";
-        while (static_cast<int>(text.size()) < width) text += static_cast<char>('a' + text.size() % 26);
-        return text;
-    };
-    for (int i = 0; i < 327; ++i) ASSERT_EQ(m_chat.ShowText(line(i, 99).c_str(), 9, 0), 1);
+    for (int i = 0; i < 327; ++i) ASSERT_EQ(m_chat.ShowText(Line(i, 99).c_str(), 9, 0), 1);
     EXPECT_EQ(Length(), 32700);
-    // 200 more make 32900: the first 132 go, the whole first line and 32 of the second.
-    std::string last = line(999, 199);
+    // 200 more would make 32900: whole lines go from the start, a step more
+    // than must (8324 characters end inside line 83), so line 84 comes first.
+    std::string last = Line(999, 199);
     ASSERT_EQ(m_chat.ShowText(last.c_str(), 9, 0), 1);
-    EXPECT_EQ(Length(), 32768);
+    EXPECT_EQ(Length(), 32700 - 8400 + 200);
     std::string text = Text();
-    EXPECT_EQ(text.substr(0, 67), line(1, 99).substr(32));
+    EXPECT_EQ(text.substr(0, 101), Line(84, 99) + "\r\n");
     EXPECT_EQ(text.substr(text.size() - 201), last + "\r\n");
+    // The next 82 lines fit without a trim.
+    for (int i = 0; i < 82; ++i) ASSERT_EQ(m_chat.ShowText(Line(2000 + i, 99).c_str(), 9, 0), 1);
+    EXPECT_EQ(Length(), 24500 + 8200);
+    EXPECT_EQ(Text().substr(0, 101), Line(84, 99) + "\r\n");
+}
+
+TEST_F(ChatOutputTest, ATrimCountsDoubleByteCharactersAsTheControlDoes) {
+    ASSERT_EQ(m_chat.InitChatClient(&m_output), 1);
+    // Lines of 50 Chinese characters (100 bytes) and the break: 51 characters.
+    std::string chinese;
+    for (int i = 0; i < 50; ++i) chinese += "聊";
+    for (int i = 0; i < 642; ++i) ASSERT_EQ(m_chat.ShowText(chinese.c_str(), 9, 0), 1);
+    ASSERT_EQ(Length(), 642 * 51);  // 32742
+    ASSERT_EQ(m_chat.ShowText((std::string("end") + chinese).c_str(), 9, 0), 1);
+    long length = Length();
+    EXPECT_LE(length, 32768 - 8192);
+    EXPECT_EQ(length % 51, 54 % 51);  // whole lines of 51 and the last of 54
+    std::string text = Text();
+    EXPECT_EQ(text.substr(0, chinese.size() + 2), chinese + "\r\n");
+}
+
+TEST_F(ChatOutputTest, LinesOfABatchKeepTheirOrderAndTheirColours) {
+    ASSERT_EQ(m_chat.InitChatClient(&m_output), 1);
+    const COLORREF speaker = RGB(0x20, 0x90, 0x30);
+    m_chat.BeginBatch();
+    m_chat.ShowText("一", 9, 0);
+    m_chat.ShowText("二", 9, 0);
+    m_chat.ShowChat("张三", nullptr, speaker, "三", 9, 0);
+    m_chat.ShowText("四", 9, 0);
+    m_chat.EndBatch();
+    std::string lines[] = {"一", "二", "张三说： 三", "四"};
+    COLORREF colours[] = {0x404080, 0x404080, speaker, 0x404080};
+    EXPECT_EQ(Text(), lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n" + lines[3] + "\r\n");
+    long at = 0;
+    for (int i = 0; i < 4; ++i) {
+        long end = at + Chars(lines[i]);
+        CHARFORMATA f = FormatOf(at, end);
+        EXPECT_TRUE(f.dwMask & CFM_COLOR) << i;
+        EXPECT_EQ(f.crTextColor, colours[i]) << i;
+        at = end + 1;
+    }
+}
+
+// WM_PAINTs the control gets, sent or taken from the queue.
+int g_paints = 0;
+HWND g_watched = nullptr;
+LRESULT CALLBACK CountPaints(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == g_watched && m->message == WM_PAINT) ++g_paints;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+LRESULT CALLBACK CountPostedPaints(int code, WPARAM wParam, LPARAM lParam) {
+    const MSG* m = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && m->hwnd == g_watched && m->message == WM_PAINT) ++g_paints;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(ChatOutputTest, ABatchOfLinesIsPaintedOnceAndEndsAtItsLastLine) {
+    ASSERT_EQ(m_chat.InitChatClient(&m_output), 1);
+    ShowWindow(m_top, SW_SHOW);
+    PumpMessages(200);
+    g_watched = m_output.m_hWnd;
+    HHOOK sent = SetWindowsHookExA(WH_CALLWNDPROC, CountPaints, nullptr, GetCurrentThreadId());
+    HHOOK posted = SetWindowsHookExA(WH_GETMESSAGE, CountPostedPaints, nullptr, GetCurrentThreadId());
+    // Lines one by one are painted as they come.
+    g_paints = 0;
+    for (int i = 0; i < 20; ++i) {
+        m_chat.ShowText(Line(i, 40).c_str(), 9, 0);
+        PumpMessages(0);
+    }
+    int oneByOne = g_paints;
+    // A batch, across the output's trims, is painted once afterwards.
+    g_paints = 0;
+    m_chat.BeginBatch();
+    for (int i = 0; i < 1500; ++i) {
+        m_chat.ShowText(Line(i, 40).c_str(), 9, 0);
+        if (i % 100 == 0) PumpMessages(0);
+    }
+    int during = g_paints;
+    m_chat.EndBatch();
+    PumpMessages(200);
+    int after = g_paints - during;
+    UnhookWindowsHookEx(sent);
+    UnhookWindowsHookEx(posted);
+    EXPECT_GE(oneByOne, 10);
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(m_output.GetStyle() & WS_VISIBLE);
+    // The last line is in view: the first visible line is within a page of the end.
+    int lines = m_output.GetLineCount();
+    int first = static_cast<int>(m_output.SendMessage(EM_GETFIRSTVISIBLELINE));
+    EXPECT_GT(first, lines - 30) << lines;
+    EXPECT_EQ(Text().substr(Text().size() - 42), Line(1499, 40) + "\r\n");
+
+    // A hidden output stays hidden through a batch.
+    ShowWindow(m_output.m_hWnd, SW_HIDE);
+    m_chat.BeginBatch();
+    m_chat.ShowText("while hidden", 9, 0);
+    m_chat.EndBatch();
+    EXPECT_FALSE(m_output.GetStyle() & WS_VISIBLE);
 }
 
 TEST_F(ChatOutputTest, ASelectionOfTheUserStays) {

@@ -38,6 +38,10 @@ public:
         return 1;
     }
     void SetBackground(COLORREF) override {}
+    void HoldPainting() override { ++batchesBegun; }
+    void ReleasePainting() override { ++batchesEnded; }
+    int batchesBegun = 0;
+    int batchesEnded = 0;
 };
 
 // Records what it is asked; "/local..." is a local message, "/fail..." fails,
@@ -133,11 +137,61 @@ TEST_F(ChatClient, TheLocalNameIsCutOnACharacterBoundary) {
     EXPECT_STREQ("", chat.MyName());
 }
 
-TEST(ChatOutputArithmetic, TrimKeepsTheLimit) {
+TEST(ChatOutputArithmetic, ATrimComesOnlyBeyondTheLimitAndLeavesAStepBelowIt) {
+    const int kAfter = kChatOutputLimit - kChatTrimStep;  // what a trim leaves at most
     struct Case {
-        int current, added, trim;
-    } cases[] = {{32000, 768, 0}, {32000, 769, 1}, {32768, 1, 1}, {32000, 1000, 232}, {100, 40000, 100}, {0, 5, 0}};
-    for (const Case& c : cases) EXPECT_EQ(c.trim, ChatTrimCount(c.current, c.added)) << c.current << "+" << c.added;
+        int current, added, least;
+    } cases[] = {
+        {32000, 768, 0},                 // exactly at the limit: no trim
+        {0, 5, 0},
+        {32000, 769, 32769 - kAfter},    // one beyond: a whole step goes
+        {32768, 1, 32769 - kAfter},
+        {kAfter, 10000, 10000},
+        {100, 40000, 100},               // never more than the output holds
+        {-1, 5, 0},
+    };
+    for (const Case& c : cases) {
+        int least = ChatTrimStart(c.current, c.added);
+        EXPECT_EQ(c.least, least) << c.current << "+" << c.added;
+        if (least > 0 && least < c.current) {
+            EXPECT_LE(c.current - least + c.added, kAfter);
+        }
+    }
+}
+
+TEST(ChatOutputArithmetic, ACutMovesOnToTheStartOfTheNextLine) {
+    // The text begins one character before the least cut.
+    struct Case {
+        std::string text;
+        int through;
+    } cases[] = {
+        {"\rnext", 1},                   // the least cut starts a line itself
+        {"ab\rcd", 3},                   // RichEdit 2.0 keeps a line break as CR
+        {"ab\r\ncd", 3},                 // CR LF is one character of the output
+        {"ab\ncd", 3},
+        {"\xC4\xE3\xBA\xC3\rX", 3},      // two double-byte characters, then the break
+        {"\xC4\r\xBA\xC3\rX", 3},       // a lead byte takes the byte after it, whatever it is
+        {"abc", -1},
+        {"", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.through, ChatLineBreakEnd(c.text.data(), c.text.size())) << c.text;
+}
+
+TEST_F(ChatClient, BatchesNestAndTheOutputPaintsAtTheOutermostEnd) {
+    chat.BeginBatch();
+    chat.BeginBatch();
+    chat.ShowText("one", 9, 0);
+    chat.EndBatch();
+    EXPECT_EQ(1, output.batchesBegun);
+    EXPECT_EQ(0, output.batchesEnded);
+    chat.EndBatch();
+    EXPECT_EQ(1, output.batchesEnded);
+    chat.EndBatch();  // one too many changes nothing
+    chat.BeginBatch();
+    EXPECT_EQ(2, output.batchesBegun);
+    chat.EndBatch();
+    EXPECT_EQ(2, output.batchesEnded);
+    EXPECT_EQ(1u, output.appended.size());
 }
 
 TEST(ChatOutputArithmetic, ScrollBringsTheLastLineIntoView) {

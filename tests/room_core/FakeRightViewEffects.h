@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,19 @@ public:
     std::vector<std::string> calls;  // everything else, in order
 
     bool ViewsExist() override { return viewsExist; }
-    DWORD TickCount() override { return now; }
+    DWORD tickStep = 0;  // the clock moves on by this at every reading
+    DWORD TickCount() override {
+        DWORD t = now;
+        now += tickStep;
+        return t;
+    }
+    // A yield asked for; the test plays the timer (CRightViewCore::OnLinkReadDue).
+    int readsScheduled = 0;
+    bool scheduleWorks = true;
+    bool ScheduleLinkRead() override {
+        ++readsScheduled;
+        return scheduleWorks;
+    }
     void CloseMainWindow() override { calls.push_back("close"); }
     void ForceForeground() override { calls.push_back("foreground"); }
     void ShowMainWindow(bool show) override { calls.push_back(show ? "show" : "hide"); }
@@ -111,6 +125,8 @@ public:
             return 1;
         }
         void SetBackground(COLORREF) override {}
+        void HoldPainting() override { m_log.push_back("output.batch"); }
+        void ReleasePainting() override { m_log.push_back("output.paint"); }
 
     private:
         std::vector<std::string>& m_log;
@@ -129,6 +145,8 @@ public:
     public:
         explicit Table(std::vector<std::string>& log) : m_log(log) {}
         int canLeave = 1;
+        bool failGameData = false;                 // its handler runs out of memory
+        std::function<void()> onEnterComplete;     // e.g. the main window closing under the panel
 
         int OnUserDetail(const char* d, int n) override { return Id("table.detail", d, n, 2); }
         int SetTableOption(const char* d, int n) override { return Bytes("table.option", d, n); }
@@ -136,12 +154,19 @@ public:
             m_log.push_back("table.canleave");
             return canLeave;
         }
-        int OnEnterComplete() override { return Log("table.complete"); }
+        int OnEnterComplete() override {
+            Log("table.complete");
+            if (onEnterComplete) onEnterComplete();
+            return 1;
+        }
         int OnUserEnter(const UserRecord& r) override { return Log("table.enter " + std::to_string(r.id)); }
         int AllowLookOn(WORD id, int allow) override {
             return Log("table.allow " + std::to_string(id) + " " + std::to_string(allow));
         }
-        int OnGameData(const char* d, int n) override { return Bytes("table.data", d, n); }
+        int OnGameData(const char* d, int n) override {
+            if (failGameData) throw std::bad_alloc();
+            return Bytes("table.data", d, n);
+        }
         int OnUserReady(WORD id) override { return Log("table.ready " + std::to_string(id)); }
         int OnUserBack(WORD id) override { return Log("table.back " + std::to_string(id)); }
         int OnUserOffline(WORD id) override { return Log("table.offline " + std::to_string(id)); }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -502,17 +504,136 @@ protected:
 
 }  // namespace
 
-TEST_F(LinkedRoom, EachNotificationReadsOneCommand) {
+TEST_F(LinkedRoom, ANotificationReadsWhatWaitsInOrder) {
     Queue(kServerMyInfo, payload::MyInfo(kMe, "me"));
     Queue(kServerSystemText, "hi");
+    Queue(kServerNoticeText, "note");
     core.OnLinkNotify(0, kLinkDataWaiting);
-    EXPECT_EQ((Lines{"table.me 1"}), fx.TakeCalls());
-    core.OnLinkNotify(0, 7);  // other values are ignored
-    EXPECT_EQ(1u, net.incoming.size());
-    core.OnLinkNotify(0, kLinkDataWaiting);
-    EXPECT_EQ((Lines{"text hi"}), fx.TakeCalls());
+    // The lines of one batch are painted together.
+    EXPECT_EQ((Lines{"table.me 1", "output.batch", "text hi", "append FFFF80 note\r\n", "output.paint"}),
+              fx.TakeCalls());
+    EXPECT_EQ(0, fx.readsScheduled);  // nothing more waits
+    core.OnLinkNotify(0, 7);          // other values are ignored
     core.OnLinkNotify(0, kLinkDataWaiting);  // nothing waiting
     EXPECT_EQ(Lines{}, fx.TakeCalls());
+}
+
+// System lines "line 1" ... "line n" as the log shows them.
+Lines NumberedLines(int from, int to) {
+    Lines lines;
+    for (int i = from; i <= to; ++i) lines.push_back("text line " + std::to_string(i));
+    return lines;
+}
+
+TEST_F(LinkedRoom, AFloodIsReadInBoundedBatchesInOrderWithAYieldBetween) {
+    const int kTotal = 2 * kLinkBatchCommands + 88;
+    for (int i = 1; i <= kTotal; ++i) Queue(kServerSystemText, "line " + std::to_string(i));
+    Queue(kServerPingReply, U16(kBob) + U32(5));  // an unknown user: nothing
+    int from = 1;
+    for (int batch = 0; batch < 3; ++batch) {
+        SCOPED_TRACE(batch);
+        if (batch == 0)
+            core.OnLinkNotify(0, kLinkDataWaiting);
+        else
+            core.OnLinkReadDue();  // the yield's timer
+        int to = std::min(from + kLinkBatchCommands - 1, kTotal);
+        Lines want = NumberedLines(from, to);
+        want.insert(want.begin(), "output.batch");
+        want.push_back("output.paint");
+        EXPECT_EQ(want, fx.TakeCalls());
+        from = to + 1;
+        if (batch < 2) {
+            // The rest waits for the yield: the link's own notifications change nothing meanwhile.
+            EXPECT_EQ(batch + 1, fx.readsScheduled);
+            EXPECT_TRUE(core.LinkReadDue());
+            core.OnLinkNotify(0, kLinkDataWaiting);
+            core.OnLinkNotify(0, kLinkDataWaiting);
+            EXPECT_EQ(Lines{}, fx.TakeCalls());
+        }
+    }
+    EXPECT_EQ(2, fx.readsScheduled);  // the last batch emptied the link
+    EXPECT_FALSE(core.LinkReadDue());
+    EXPECT_TRUE(net.incoming.empty());
+    core.OnLinkReadDue();  // a late timer reads nothing
+    EXPECT_EQ(Lines{}, fx.TakeCalls());
+}
+
+TEST_F(LinkedRoom, ABatchEndsWhenItsTimeIsUp) {
+    for (int i = 1; i <= 10; ++i) Queue(kServerSystemText, "line " + std::to_string(i));
+    fx.tickStep = kLinkBatchMs / 3;  // three readings of the clock take the batch's time
+    core.OnLinkNotify(0, kLinkDataWaiting);
+    Lines calls = fx.TakeCalls();
+    EXPECT_EQ(1, fx.readsScheduled);
+    EXPECT_EQ(size_t(3 + 2), calls.size());
+    EXPECT_EQ("text line 3", calls[calls.size() - 2]);
+    // Whatever the clock, a batch reads at least one command.
+    fx.tickStep = 10 * kLinkBatchMs;
+    core.OnLinkReadDue();
+    EXPECT_EQ((Lines{"output.batch", "text line 4", "output.paint"}), fx.TakeCalls());
+}
+
+TEST_F(LinkedRoom, ANoYieldLeavesTheNextNotificationToReadOn) {
+    for (int i = 1; i <= kLinkBatchCommands + 1; ++i) Queue(kServerSystemText, "line " + std::to_string(i));
+    fx.scheduleWorks = false;
+    core.OnLinkNotify(0, kLinkDataWaiting);
+    EXPECT_FALSE(core.LinkReadDue());
+    fx.TakeCalls();
+    core.OnLinkNotify(0, kLinkDataWaiting);
+    Lines last = NumberedLines(kLinkBatchCommands + 1, kLinkBatchCommands + 1);
+    EXPECT_EQ((Lines{"output.batch", last[0], "output.paint"}), fx.TakeCalls());
+}
+
+TEST_F(LinkedRoom, CommandsBeyondThePanelFindTheOutputPaintingAndAFailedOneIsDroppedAlone) {
+    Queue(kServerMyInfo, payload::MyInfo(kMe, "me"));
+    Queue(kServerUserEnter, Enter({kMe, "me", 0, UserSeated}));
+    Queue(kServerEnterComplete, "");
+    fx.TakeCalls();
+    core.OnLinkNotify(0, kLinkDataWaiting);
+    fx.TakeCalls();
+    // A game message may open a box; the lines before it are painted first.
+    Queue(kServerSystemText, "a");
+    Queue(kServerSystemText, "b");
+    Queue(kServerGameData, std::string("\xFF\x01x", 3));
+    Queue(kServerSystemText, "c");
+    Queue(kServerGameData, std::string("\xFF\x02y", 3));
+    Queue(kServerSystemText, "d");
+    fx.table.failGameData = false;
+    core.OnLinkNotify(0, kLinkDataWaiting);
+    EXPECT_EQ((Lines{"output.batch", "text a", "text b", "output.paint", "table.data \xFF\x01x", "output.batch",
+                     "text c", "output.paint", "table.data \xFF\x02y", "output.batch", "text d", "output.paint"}),
+              fx.TakeCalls());
+    // A handler that runs out of memory loses its own command only.
+    Queue(kServerSystemText, "e");
+    Queue(kServerGameData, std::string("\xFF\x03z", 3));
+    Queue(kServerSystemText, "f");
+    fx.table.failGameData = true;
+    core.OnLinkNotify(0, kLinkDataWaiting);
+    EXPECT_EQ((Lines{"output.batch", "text e", "output.paint", "output.batch", "text f", "output.paint"}),
+              fx.TakeCalls());
+}
+
+TEST(LinkedRoomLifetime, ACommandThatEndsTheSidePanelEndsItsBatch) {
+    CFakeRightViewEffects fx;
+    CFakeLinkTransport net;
+    CSafeLink link{net, FixedTicks};
+    ASSERT_EQ(1, link.Connect("server", nullptr));
+    auto* core = new CRightViewCore;
+    fx.Wire(*core);
+    core->SetLink(&link);
+    WORD key = link.GetRecvKey();
+    auto queue = [&](unsigned char command, const std::string& data) {
+        unsigned char frame[kSafeLinkFrameSize];
+        int n = SafeLinkBuildFrame(key, data.data(), int(data.size()), frame);
+        net.incoming.push_back({command, std::string(reinterpret_cast<char*>(frame), n)});
+    };
+    // The main window closes under the panel while it handles 30.
+    fx.table.onEnterComplete = [&] { delete core; };
+    queue(kServerSystemText, "before");
+    queue(kServerEnterComplete, "");
+    queue(kServerSystemText, "after");
+    core->OnLinkNotify(0, kLinkDataWaiting);
+    EXPECT_EQ((Lines{"output.batch", "text before", "output.paint", "table.complete"}), fx.TakeCalls());
+    EXPECT_EQ(1u, net.incoming.size());  // left unread
 }
 
 TEST_F(LinkedRoom, RefusedFramesAndGoneWindows) {
