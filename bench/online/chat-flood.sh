@@ -15,7 +15,7 @@ count=${1:-100000}
 bin=${2:-$BREVANT_BUILD/i686/bin}
 server=$BREVANT_BUILD/native/tools/gameserver/brevant-gameserver
 work=$(mktemp -d "${TMPDIR:-/tmp}/chat-flood.XXXXXX")
-W=1000 H=740
+W=1250 H=760
 fill=2000   # more than the output holds
 CLIENT_WINEDEBUG=+timestamp,+debugstr
 . "$root/scripts/isolate.sh"
