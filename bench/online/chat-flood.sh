@@ -22,7 +22,6 @@ CLIENT_WINEDEBUG=+timestamp,+debugstr
 . "$root/tests/online/drive.sh"
 drive_begin 2
 fail() { echo "chat-flood: $*" >&2; exit 1; }
-press_start() { xdotool mousemove $((vx[$1] + 62)) $((vy[$1] + vh[$1] - 44)); sleep 0.3; xdotool click 1; }
 
 names=(alice bob)
 seat_clients 2

@@ -21,18 +21,12 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok   $*"; }
 
 . "$(dirname "$0")/drive.sh"
-isolate_begin "$((3 * W))x$((H + 40))x24" || exit 1
-trap drive_cleanup EXIT
-press_start() { xdotool mousemove $((vx[$1] + 62)) $((vy[$1] + vh[$1] - 44)); sleep 0.3; xdotool click 1; }
+drive_begin 3
 # The server's connection number of the n-th client to join (1, 2, 3).
 conn_of() { grep -a 'joined:' "$work/server.log" | sed -n "$1s/^conn \([0-9]*\):.*/\1/p"; }
 
-start_server || { fail "the server printed no port"; exit 1; }
 names=(alice bob carol)
-for i in 0 1 2; do
-  client $i "127.0.0.1:$port" "${names[$i]}" || { fail "client ${names[$i]} has no window"; exit 1; }
-  wait_trace $i 'InitGameSession() : seat' 30 || { fail "${names[$i]} never joined the table"; exit 1; }
-done
+seat_clients 3
 sleep 3
 views 3 || { fail "no game view in every window"; exit 1; }
 

@@ -80,11 +80,13 @@ views() { # count
     [ "$word" = view ] || return 1
   done
 }
+# press_start CLIENT: a click on its Start button.
+press_start() { xdotool mousemove $((vx[$1] + 62)) $((vy[$1] + vh[$1] - 44)); sleep 0.3; xdotool click 1; }
 # start_game: the players (clients 0 and 1) press Start.
 start_game() {
   local i
   for i in 0 1; do
-    xdotool mousemove $((vx[i] + 62)) $((vy[i] + vh[i] - 44)); sleep 0.3; xdotool click 1; sleep 0.5
+    press_start $i; sleep 0.5
   done
 }
 # The shooter and the state of the last game state client 0 applied.
