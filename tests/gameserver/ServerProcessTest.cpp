@@ -146,6 +146,14 @@ protected:
         std::string l = line + "\n";
         ASSERT_EQ(write(m_control, l.data(), l.size()), (ssize_t)l.size());
     }
+    // "quit", then the server's wait status once it has ended (-1 when it did not).
+    int Quit() {
+        Control("quit");
+        int status = -1;
+        for (int i = 0; i < 100 && waitpid(m_pid, &status, WNOHANG) == 0; ++i) usleep(50000);
+        m_pid = -1;
+        return status;
+    }
 
     pid_t m_pid = -1;
     int m_control = -1;
@@ -177,6 +185,18 @@ struct Client {
     int last = 0;
 };
 
+// a joins, then b, and a hears of b; *name is a's name.
+void JoinTwo(Client& a, Client& b, std::string* name) {
+    ASSERT_EQ(a.link.Connect("", nullptr), 1);
+    std::string mine;
+    ASSERT_TRUE(a.ReadUntil(kServerMyInfo, &mine));
+    ASSERT_TRUE(a.ReadUntil(kServerEnterComplete));
+    ASSERT_EQ(b.link.Connect("", nullptr), 1);
+    ASSERT_TRUE(b.ReadUntil(kServerEnterComplete));
+    ASSERT_TRUE(a.ReadUntil(kServerUserEnter));  // b's arrival
+    name->assign(mine.data() + 2, strnlen(mine.data() + 2, kUserNameSize));
+}
+
 TEST_F(ServerProcess, KickedClientReadsEverythingBeforeTheClose) {
     Client a(m_port), b(m_port);
     ASSERT_EQ(a.link.Connect("", nullptr), 1);
@@ -199,13 +219,9 @@ TEST_F(ServerProcess, KickedClientReadsEverythingBeforeTheClose) {
 
 TEST_F(ServerProcess, TestControlsOnStdinKickByNameAndQuit) {
     Client a(m_port), b(m_port);
-    ASSERT_EQ(a.link.Connect("", nullptr), 1);
-    std::string mine;
-    ASSERT_TRUE(a.ReadUntil(kServerMyInfo, &mine));
-    ASSERT_TRUE(a.ReadUntil(kServerEnterComplete));
-    ASSERT_EQ(b.link.Connect("", nullptr), 1);
-    ASSERT_TRUE(b.ReadUntil(kServerEnterComplete));
-    std::string name(mine.data() + 2, strnlen(mine.data() + 2, kUserNameSize));
+    std::string name;
+    JoinTwo(a, b, &name);
+    ASSERT_FALSE(name.empty());
 
     Control("notice hello");
     std::string notice;
@@ -218,12 +234,9 @@ TEST_F(ServerProcess, TestControlsOnStdinKickByNameAndQuit) {
     EXPECT_NE(std::find(a.seen.begin(), a.seen.end(), kServerSeatRefused), a.seen.end());
     EXPECT_TRUE(b.ReadUntil(kServerUserLeave));
 
-    Control("quit");
-    int status = -1;
-    for (int i = 0; i < 100 && waitpid(m_pid, &status, WNOHANG) == 0; ++i) usleep(50000);
+    int status = Quit();
     ASSERT_TRUE(WIFEXITED(status)) << "the server ends on quit";
     EXPECT_EQ(0, WEXITSTATUS(status));
-    m_pid = -1;
     std::string log = Log();
     EXPECT_NE(log.find("control: kicked " + name), std::string::npos) << log;
     EXPECT_NE(log.find("control: quit"), std::string::npos) << log;
@@ -231,14 +244,9 @@ TEST_F(ServerProcess, TestControlsOnStdinKickByNameAndQuit) {
 
 TEST_F(ServerProcess, FloodControlSendsNumberedSystemLinesToOneMemberAndSaysWhenTheyAreWritten) {
     Client a(m_port), b(m_port);
-    ASSERT_EQ(a.link.Connect("", nullptr), 1);
-    std::string mine;
-    ASSERT_TRUE(a.ReadUntil(kServerMyInfo, &mine));
-    ASSERT_TRUE(a.ReadUntil(kServerEnterComplete));
-    ASSERT_EQ(b.link.Connect("", nullptr), 1);
-    ASSERT_TRUE(b.ReadUntil(kServerEnterComplete));
-    ASSERT_TRUE(a.ReadUntil(kServerUserEnter));  // b's arrival
-    std::string name(mine.data() + 2, strnlen(mine.data() + 2, kUserNameSize));
+    std::string name;
+    JoinTwo(a, b, &name);
+    ASSERT_FALSE(name.empty());
 
     const int kLines = 3000;  // far more than the socket takes at once
     Control("flood " + name + " " + std::to_string(kLines));
@@ -259,9 +267,7 @@ TEST_F(ServerProcess, FloodControlSendsNumberedSystemLinesToOneMemberAndSaysWhen
 
     Control("flood nobody 5");
     Control("flood " + name + " 0");
-    Control("quit");
-    for (int i = 0; i < 100 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) usleep(50000);
-    m_pid = -1;
+    Quit();
     std::string log = Log();
     EXPECT_NE(log.find("control: flood of 3000 lines queued for " + name), std::string::npos) << log;
     EXPECT_NE(log.find("flood of 3000 lines written"), std::string::npos) << log;

@@ -103,7 +103,7 @@ void RunScriptLine(const std::string& line) {
     }
 }
 
-LRESULT CALLBACK MainProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleMainMessage(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_COMMAND:
             if (LOWORD(wParam) == IDC_SEND) {
@@ -144,6 +144,17 @@ LRESULT CALLBACK MainProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) 
             return 0;
         default:
             return ::DefWindowProcA(wnd, message, wParam, lParam);
+    }
+}
+
+// Nothing may unwind through the window system's frames: a message whose
+// handling fails ends here.
+LRESULT CALLBACK MainProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return HandleMainMessage(wnd, message, wParam, lParam);
+    } catch (...) {
+        ::OutputDebugStringA("Error : chat host : a message ended by an exception\r\n");
+        return 0;
     }
 }
 
