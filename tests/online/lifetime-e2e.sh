@@ -24,21 +24,21 @@ pass() { echo "ok   $*"; }
 . "$(dirname "$0")/drive.sh"
 client_exe=Brevant_heapcheck.exe
 CLIENT_WINEDEBUG=+debugstr,warn+heap
-isolate_begin "$((2 * W))x$((H + 40))x24" || exit 1
-trap drive_cleanup EXIT
+drive_begin 2
 
 IDOK=1 IDCANCEL=2 IDYES=6 IDNO=7
 IDC_EXIT=1000 IDC_SEND=1004 IDC_USER_LIST=1006 IDC_CHAT_INPUT=1008 IDC_SETTINGS=1013 IDC_CHAT_COLOR=1015
 ABOUT_COMMAND=106
+DRAW=126 START=62                                  # the overlay's buttons, x in the view
+ESCAPE_QUESTION="如果现在退出，将视为逃跑，您的确要退出吗？"
 mid() { echo $(($1 * W + W / 2)) $((H / 2)); }   # a point inside client i's window
 
-# A box of client i: its text in UTF-8 ("" when none comes), answered with
-# button ID (0: left open).
-box() { # i seconds id
-  local x y out
-  read -r x y <<<"$(mid "$1")"
-  out=$(probe box "$2" "$x" "$y" "$3" | iconv -f GBK -t UTF-8)
-  case $out in box*) echo "${out#box }" ;; *) echo "" ;; esac
+# box i SECONDS ID: waits for a box (or dialog) of client i, prints its text
+# in UTF-8 and answers it with button ID (0: leaves it open); fails when none comes.
+box() {
+  local out
+  out=$(probe box "$2" $(mid "$1") "$3") || return 1
+  echo "${out#box }" | iconv -f GBK -t UTF-8
 }
 expect_box() { # i text id
   local got
@@ -47,32 +47,23 @@ expect_box() { # i text id
 }
 # click_control i ID: a click in the middle of the side panel's control.
 click_control() {
-  local x y word cx cy cw ch
-  read -r x y <<<"$(mid "$1")"
-  read -r word cx cy cw ch <<<"$(probe rect "$x" "$y" "$2")"
+  local word cx cy cw ch
+  read -r word cx cy cw ch <<<"$(probe rect $(mid "$1") "$2")"
   [ "$word" = rect ] || { fail "${names[$1]}: no control $2"; return 1; }
   xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)); sleep 0.3; xdotool click 1
 }
-# click_button i X: one of the overlay's buttons (start 62, draw 126, give up 190).
-click_button() {
+click_button() { # i x: one of the overlay's buttons
   xdotool mousemove $((vx[$1] + $2)) $((vy[$1] + vh[$1] - 44)); sleep 0.3; xdotool click 1
 }
 
-# begin: the server and both clients at the table. game: they start a game.
-round=0
+# begin WHY: a round's server and both clients at the table, in a folder of its own.
+round=0 top_work=$work
 begin() {
   round=$((round + 1))
   echo "-- round $round: $1"
-  work_round=$work/round-$round
-  mkdir -p "$work_round"
-  saved_work=$work
-  work=$work_round
-  start_server || { fail "the server printed no port"; return 1; }
-  local i
-  for i in 0 1; do
-    client $i "127.0.0.1:$port" "${names[$i]}" || { fail "client ${names[$i]} has no window"; return 1; }
-    wait_trace $i 'InitGameSession() : seat' 30 || { fail "${names[$i]} never joined the table"; return 1; }
-  done
+  work=$top_work/round-$round
+  mkdir -p "$work"
+  seat_clients 2
   sleep 3   # the scenes are set up and the windows have their final sizes
   views 2 || { fail "no game view in every window"; return 1; }
 }
@@ -83,28 +74,25 @@ game() {
     wait_trace $i 'OnGameState() : state 1, shooter 0, strokes 0' 20 || { fail "${names[$i]} got no game start"; return 1; }
   done
 }
+end() {
+  local i
+  for i in 0 1; do kill "${pids[$i]}" 2>/dev/null; done
+  [ -n "$spid" ] && server_ends
+}
 server_ends() {
   kill "$spid"; wait "$spid" 2>/dev/null; spid=
   exec 7>&- 2>/dev/null
 }
-# stayed WHY: both windows and their boxes are still there a while later.
-stayed() {
-  sleep 4
-  if probe count 1 2 >/dev/null; then pass "$1: both windows wait for their boxes"
-  else fail "$1: a window closed under its box"; fi
-}
 # closed i WHY: client i's program ends by itself, exit code 0, heaps valid, no fault.
 closed() {
-  local i=$1 pid=${pids[$1]} n code log
+  local i=$1 pid=${pids[$1]} n code log bad
   for ((n = 0; n < 200; n++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
     fail "${names[$i]}: $2: the program did not close"
-    kill "$pid" 2>/dev/null
     return 1
   fi
   wait "$pid"; code=$?
   log=$(trace "$i")
-  local bad
   bad=$(grep -a -E "err:heap|Unhandled page fault|heaps damaged|deleted while its procedures run" "$log" | head -3)
   if [ "$code" -eq 0 ] && [ -z "$bad" ] && grep -a -q "heaps valid at exit" "$log"; then
     pass "${names[$i]}: $2: closed, exit code 0, heaps valid"
@@ -112,43 +100,43 @@ closed() {
     fail "${names[$i]}: $2: exit code $code; $(grep -a -c 'heaps valid at exit' "$log") heap checks passed; ${bad:-no fault}"
   fi
 }
-end() {
-  [ -n "$spid" ] && { kill "$spid" 2>/dev/null; wait "$spid" 2>/dev/null; spid=; exec 7>&- 2>/dev/null; }
-  local i
-  for i in 0 1; do kill "${pids[$i]}" 2>/dev/null; done
-  rm -f "$work/control"
-  work=$saved_work
+# stayed WHY: the close came a while ago; both windows are still there.
+stayed() {
+  sleep 4
+  if probe count 1 2 >/dev/null; then pass "$1: both windows wait for their boxes"
+  else fail "$1: a window closed under its box"; fi
+}
+# answered ID0 WHAT0 ID1 WHAT1: the boxes are answered (ID 0: the box was
+# ended another way) and both programs close by themselves.
+answered() {
+  [ "$1" -ne 0 ] && box 0 5 "$1" >/dev/null
+  [ "$3" -ne 0 ] && box 1 5 "$3" >/dev/null
+  closed 0 "$2"
+  closed 1 "$4"
+}
+after() { # WHY ID0 WHAT0 ID1 WHAT1
+  stayed "$1"
+  answered "${@:2}"
 }
 
-# 1. The opponent's draw request and an OK box of the game.
+# 1. The opponent's draw request, and an OK box of the game.
 if begin "the server ends under the draw question and an OK box" && game; then
-  click_button 0 126
-  expect_box 0 "请确认是否要求和？" $IDYES &&
-    expect_box 1 "对方求和，是否同意？" 0 &&
-    { click_button 0 126; expect_box 0 "您求和超过1次，不可再求和!" 0; } && {
+  click_button 0 $DRAW
+  if expect_box 0 "请确认是否要求和？" $IDYES && expect_box 1 "对方求和，是否同意？" 0 &&
+     { click_button 0 $DRAW; expect_box 0 "您求和超过1次，不可再求和!" 0; }; then
     server_ends
-    stayed "the server ended"
-    box 1 5 $IDYES >/dev/null   # agrees after the server ended
-    box 0 5 $IDOK >/dev/null
-    closed 1 "Yes to the draw question after the server ended"
-    closed 0 "OK to the second draw request after the server ended"
-  }
+    after "the server ended" $IDOK "OK to the second draw request" $IDYES "Yes to the draw question"
+  fi
 fi
 end
 
 # 2. The draw confirmation and the escape question.
 if begin "the server ends under the draw confirmation and the escape question" && game; then
-  click_button 0 126
-  expect_box 0 "请确认是否要求和？" 0 &&
-    click_control 1 $IDC_EXIT &&
-    expect_box 1 "如果现在退出，将视为逃跑，您的确要退出吗？" 0 && {
+  click_button 0 $DRAW
+  if expect_box 0 "请确认是否要求和？" 0 && click_control 1 $IDC_EXIT && expect_box 1 "$ESCAPE_QUESTION" 0; then
     server_ends
-    stayed "the server ended"
-    box 0 5 $IDYES >/dev/null
-    box 1 5 $IDNO >/dev/null
-    closed 0 "Yes to the draw confirmation after the server ended"
-    closed 1 "No to the escape question after the server ended"
-  }
+    after "the server ended" $IDYES "Yes to the draw confirmation" $IDNO "No to the escape question"
+  fi
 fi
 end
 
@@ -156,13 +144,9 @@ end
 if begin "the server ends under the sound settings and the colour dialog"; then
   click_control 0 $IDC_SETTINGS
   click_control 1 $IDC_CHAT_COLOR
-  if probe box 10 $(mid 0) 0 >/dev/null && probe box 10 $(mid 1) 0 >/dev/null; then
+  if box 0 10 0 >/dev/null && box 1 10 0 >/dev/null; then
     server_ends
-    stayed "the server ended"
-    box 0 5 $IDOK >/dev/null
-    box 1 5 $IDCANCEL >/dev/null
-    closed 0 "OK in the sound settings after the server ended"
-    closed 1 "Cancel in the colour dialog after the server ended"
+    after "the server ended" $IDOK "OK in the sound settings" $IDCANCEL "Cancel in the colour dialog"
   else
     fail "the settings or the colour dialog did not open"
   fi
@@ -172,18 +156,16 @@ end
 # 4. About and the user menu.
 if begin "the server ends under About and the user menu"; then
   probe syscommand $(mid 0) $ABOUT_COMMAND
-  read -r x y <<<"$(mid 1)"
-  read -r word cx cy cw ch <<<"$(probe rect "$x" "$y" $IDC_USER_LIST)"
+  read -r word cx cy cw ch <<<"$(probe rect $(mid 1) $IDC_USER_LIST)"
   xdotool mousemove $((cx + 30)) $((cy + 28)); sleep 0.3; xdotool click 1   # the first row
-  if probe box 10 $(mid 0) 0 >/dev/null && probe menu 10 >/dev/null; then
+  if box 0 10 0 >/dev/null && probe menu 10 >/dev/null; then
     server_ends
     stayed "the server ended"
     probe menu 1 >/dev/null || fail "the user menu went when the server ended"
-    box 0 5 $IDOK >/dev/null
+    # The menu ends with a click beside it.
     xdotool mousemove $((vx[1] + vw[1] / 2)) $((vy[1] + vh[1] / 2)); sleep 0.2; xdotool click 1; sleep 0.3
     xdotool key Escape
-    closed 0 "OK in About after the server ended"
-    closed 1 "the user menu left after the server ended"
+    answered $IDOK "OK in About" 0 "the user menu left"
   else
     fail "About or the user menu did not open"
   fi
@@ -197,23 +179,18 @@ if begin "the server ends under the flood-control box"; then
   click_control 1 $IDC_SEND
   if expect_box 0 "请爱护公共聊天环境，不要频繁发送" 0 && expect_box 1 "请爱护公共聊天环境，不要频繁发送" 0; then
     server_ends
-    stayed "the server ended"
-    box 0 5 $IDOK >/dev/null
-    box 1 5 $IDOK >/dev/null
-    closed 0 "OK to the flood box of Enter after the server ended"
-    closed 1 "OK to the flood box of the send button after the server ended"
+    after "the server ended" $IDOK "OK to the flood box of Enter" $IDOK "OK to the flood box of the send button"
   fi
 fi
 end
 
 # 6. The start clock runs out while the sound settings are open.
 if begin "the start clock runs out under the sound settings"; then
-  click_button 0 62   # alice is ready; bob's start clock runs
-  wait_trace 1 'OnPlayerChanged' 10 >/dev/null
+  click_button 0 $START   # alice is ready; bob's start clock runs
   click_control 1 $IDC_SETTINGS
-  if probe box 10 $(mid 1) 0 >/dev/null; then
-    sleep 33   # 30 clock seconds and some
-    if probe count 1 2 >/dev/null && probe box 1 $(mid 1) 0 >/dev/null; then
+  if box 1 10 0 >/dev/null; then
+    sleep 34   # 30 clock seconds and some
+    if probe count 1 2 >/dev/null && box 1 1 0 >/dev/null; then
       pass "the start clock ran out: bob's window waits for its dialog"
     else
       fail "the start clock closed bob's window under its dialog"
@@ -228,19 +205,15 @@ if begin "the start clock runs out under the sound settings"; then
 fi
 end
 
-# 7. Kicked (command 3 for the local user, then the connection's close) while
-# the escape question is open.
+# 7. Kicked (command 3 for the local user, then the connection's close)
+# while the escape question is open.
 if begin "kicked under the escape question" && game; then
-  click_control 0 $IDC_EXIT && expect_box 0 "如果现在退出，将视为逃跑，您的确要退出吗？" 0 &&
-    click_control 1 $IDC_EXIT && expect_box 1 "如果现在退出，将视为逃跑，您的确要退出吗？" 0 && {
+  if click_control 0 $IDC_EXIT && expect_box 0 "$ESCAPE_QUESTION" 0 &&
+     click_control 1 $IDC_EXIT && expect_box 1 "$ESCAPE_QUESTION" 0; then
     echo "kick alice" >&7
     echo "kick bob" >&7
-    stayed "both were kicked"
-    box 0 5 $IDYES >/dev/null
-    box 1 5 $IDNO >/dev/null
-    closed 0 "Yes to the escape question after the kick"
-    closed 1 "No to the escape question after the kick"
-  }
+    after "both were kicked" $IDYES "Yes to the escape question" $IDNO "No to the escape question"
+  fi
 fi
 end
 
