@@ -615,6 +615,14 @@ TEST_F(GameRoomTest, TestControlsKickAndTellEveryone) {
     // Kicked by no one of the room: the victim's side panel names nobody.
     EXPECT_EQ(b->Payloads(kServerSeatRefused), std::vector<std::string>{U16(kNoUser) + "\x02"});
     EXPECT_EQ(c->Payloads(kServerUserLeave), std::vector<std::string>{U16(b->Id())});
+    // Told that it left, the user keeps its connection.
+    a->Forget();
+    c->Forget();
+    EXPECT_EQ("no user nobody", room.room.Control("leave nobody"));
+    EXPECT_EQ("left " + c->myName, room.room.Control("leave " + c->myName));
+    room.Flush();
+    EXPECT_FALSE(c->closed);
+    for (RoomClient* x : {a, c}) EXPECT_EQ(x->Payloads(kServerUserLeave), std::vector<std::string>{U16(c->Id())});
     EXPECT_EQ("unknown control: dance", room.room.Control("dance"));
 }
 

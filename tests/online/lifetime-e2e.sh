@@ -6,7 +6,8 @@
 # a dialog, a popup menu); then the server ends, or kicks them, or the start
 # clock runs out. The close that brings must wait: the window and its box
 # stay until the box is answered, then the program closes by itself with exit
-# code 0, valid heaps and no fault.
+# code 0, valid heaps and no fault. Taken out of the room under the escape
+# question, a client closes on Yes and goes on after No.
 #   lifetime-e2e.sh BIN-DIR SERVER WORK-DIR
 set -uo pipefail
 bin=$1 server=$2 work=$3
@@ -213,6 +214,30 @@ if begin "kicked under the escape question" && game; then
     echo "kick alice" >&7
     echo "kick bob" >&7
     after "both were kicked" $IDYES "Yes to the escape question" $IDNO "No to the escape question"
+  fi
+fi
+end
+
+# 8. Taken out of the room (command 3 for the local user, the connection
+# kept) while the escape question is open: Yes closes the program, No keeps it.
+if begin "taken out of the room under the escape question" && game; then
+  if click_control 0 $IDC_EXIT && expect_box 0 "$ESCAPE_QUESTION" 0 &&
+     click_control 1 $IDC_EXIT && expect_box 1 "$ESCAPE_QUESTION" 0; then
+    echo "leave alice" >&7
+    echo "leave bob" >&7
+    sleep 2
+    box 0 5 $IDYES >/dev/null
+    box 1 5 $IDNO >/dev/null
+    closed 0 "Yes to the escape question after leaving the room"
+    sleep 4
+    if probe count 1 1 >/dev/null && ! probe box 1 $(mid 1) 0 >/dev/null; then
+      pass "bob: No to the escape question after leaving the room keeps the program"
+    else
+      fail "bob: No to the escape question after leaving the room did not keep the program"
+    fi
+    # Off the table, the exit button closes without a question.
+    click_control 1 $IDC_EXIT
+    closed 1 "the exit button after the escape question was declined"
   fi
 fi
 end

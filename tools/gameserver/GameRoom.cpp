@@ -449,6 +449,15 @@ std::string CGameRoom::Control(const std::string& line) {
         }
         return "no user " + rest;
     }
+    if (verb == "leave") {
+        for (Member& m : m_members) {
+            if (m.conn >= 0 && rest == m.record.name) {
+                SendIdAll(kServerUserLeave, m.record.id);
+                return "left " + rest;
+            }
+        }
+        return "no user " + rest;
+    }
     unsigned char command = verb == "navigate" ? kServerNavigate
                             : verb == "notice" ? kServerNoticeText
                             : verb == "system" ? kServerSystemText

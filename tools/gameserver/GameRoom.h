@@ -46,8 +46,10 @@ public:
     void OnClosed(int conn);
 
     // A test control line: "kick NAME", "navigate ADDRESS", "notice TEXT",
-    // "system TEXT" (server commands 28, 29 and 27 to everyone). Returns what
-    // was done, or why not.
+    // "system TEXT" (server commands 28, 29 and 27 to everyone), "leave NAME"
+    // (command 3 for that user to everyone, its own client included, whose
+    // connection and place in the room stay: a user taken out of the room
+    // under a client that goes on). Returns what was done, or why not.
     std::string Control(const std::string& line);
 
     struct Member {
