@@ -120,6 +120,13 @@ after() { # WHY ID0 WHAT0 ID1 WHAT1
   answered "${@:2}"
 }
 
+# escape_questions: both players press the exit button during the game and
+# get the escape question, left open.
+escape_questions() {
+  local i
+  for i in 0 1; do click_control $i $IDC_EXIT && expect_box $i "$ESCAPE_QUESTION" 0 || return 1; done
+}
+
 # 1. The opponent's draw request, and an OK box of the game.
 if begin "the server ends under the draw question and an OK box" && game; then
   click_button 0 $DRAW
@@ -209,8 +216,7 @@ end
 # 7. Kicked (command 3 for the local user, then the connection's close)
 # while the escape question is open.
 if begin "kicked under the escape question" && game; then
-  if click_control 0 $IDC_EXIT && expect_box 0 "$ESCAPE_QUESTION" 0 &&
-     click_control 1 $IDC_EXIT && expect_box 1 "$ESCAPE_QUESTION" 0; then
+  if escape_questions; then
     echo "kick alice" >&7
     echo "kick bob" >&7
     after "both were kicked" $IDYES "Yes to the escape question" $IDNO "No to the escape question"
@@ -221,8 +227,7 @@ end
 # 8. Taken out of the room (command 3 for the local user, the connection
 # kept) while the escape question is open: Yes closes the program, No keeps it.
 if begin "taken out of the room under the escape question" && game; then
-  if click_control 0 $IDC_EXIT && expect_box 0 "$ESCAPE_QUESTION" 0 &&
-     click_control 1 $IDC_EXIT && expect_box 1 "$ESCAPE_QUESTION" 0; then
+  if escape_questions; then
     echo "leave alice" >&7
     echo "leave bob" >&7
     sleep 2
