@@ -8,17 +8,11 @@
 #   chat-windows-e2e.sh BIN-DIR WORK-DIR
 set -uo pipefail
 bin=$1 work=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/isolate.sh"
-rm -rf "$work"
-mkdir -p "$work"
+. "$(dirname "$0")/../support/e2e.sh"   # $root, isolate.sh, an empty $work, fail and pass
 
 prog=
 isolate_begin 1024x768x24 || exit 1
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok   $*"; }
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
 gbk() { printf '%s' "$1" | iconv -f UTF-8 -t GBK; }
 

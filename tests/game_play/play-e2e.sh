@@ -10,18 +10,13 @@
 #   play-e2e.sh BIN-DIR WORK-DIR
 set -uo pipefail
 bin=$1 work=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/isolate.sh"
-rm -rf "$work"
+. "$(dirname "$0")/../support/e2e.sh"   # $root, isolate.sh, an empty $work, fail and pass
 mkdir -p "$work/home"
 
 prog=
 isolate_begin 1024x768x24 || exit 1
 audio_to_file "$work/home" "$work/audio.raw"
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok   $*"; }
 trace=$work/trace.log
 shot() { import -display "$DISPLAY" -window root "$work/$1.png"; }
 # Waits up to $2 seconds for a trace line matching $1 after line $3 (default 0).

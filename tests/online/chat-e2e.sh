@@ -11,16 +11,10 @@
 #   chat-e2e.sh BIN-DIR SERVER WORK-DIR
 set -uo pipefail
 bin=$1 server=$2 work=$3
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/isolate.sh"
-rm -rf "$work"
-mkdir -p "$work"
+. "$(dirname "$0")/../support/e2e.sh"   # $root, isolate.sh, an empty $work, fail and pass
 
 W=1250 H=760
 names=(alice bob)
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok   $*"; }
 
 . "$(dirname "$0")/drive.sh"
 drive_begin 2

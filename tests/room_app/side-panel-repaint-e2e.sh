@@ -13,17 +13,11 @@
 #   side-panel-repaint-e2e.sh BIN-DIR SERVER WORK-DIR
 set -uo pipefail
 bin=$1 server=$2 work=$3
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/isolate.sh"
-rm -rf "$work"
-mkdir -p "$work"
+. "$(dirname "$0")/../support/e2e.sh"   # $root, isolate.sh, an empty $work, fail and pass
 
 prog= srv=
 isolate_begin 2100x800x24 || exit 1
 trap 'kill $srv 2>/dev/null; exec 3>&-; isolate_end' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok   $*"; }
 run() { "$root/scripts/wine-run" "$@"; }
 probe() { (cd "$bin" && run side_panel_probe.exe "$@" | iconv -f GBK -t UTF-8 | tr -d '\r'); }
 arrange() { (cd "$bin" && run arrange_windows.exe 1 "$1" "$2" 10) >/dev/null 2>&1; }

@@ -9,15 +9,9 @@
 #   side-panel-text-e2e.sh BIN-DIR WORK-DIR
 set -uo pipefail
 bin=$1 work=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/isolate.sh"
-rm -rf "$work"
-mkdir -p "$work"
+. "$(dirname "$0")/../support/e2e.sh"   # $root, isolate.sh, an empty $work, fail and pass
 prog=
 isolate_begin 1400x800x24 || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok   $*"; }
 run() { "$root/scripts/wine-run" "$@"; }
 probe() { (cd "$bin" && run side_panel_probe.exe "$@" | iconv -f GBK -t UTF-8 | tr -d '\r'); }
 replacements='HKCU\Software\Wine\Fonts\Replacements'

@@ -5,17 +5,12 @@
 #   scene-e2e.sh BIN-DIR WORK-DIR
 set -uo pipefail
 bin=$1 work=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/isolate.sh"
-mkdir -p "$work"
+. "$(dirname "$0")/../support/e2e.sh"   # $root, isolate.sh, an empty $work, fail and pass
 prog=
 isolate_begin 1024x768x24 || exit 1
 (cd "$bin" && exec "$root/scripts/wine-run" Brevant.exe) >/dev/null 2>&1 &
 prog=$!
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok   $*"; }
 is_teal() { [ "$1" -le 8 ] && [ "$2" -ge 120 ] && [ "$2" -le 136 ] && [ "$3" -ge 120 ] && [ "$3" -le 136 ]; }
 # First and last teal positions along a row (r ROW) or column (c COLUMN).
 teal_span() {

@@ -7,18 +7,11 @@
 #   text-e2e.sh BIN-DIR WORK-DIR
 set -uo pipefail
 bin=$1 work=$2
-root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/isolate.sh"
-rm -rf "$work"
-mkdir -p "$work"
+. "$(dirname "$0")/../support/e2e.sh"   # $root, isolate.sh, an empty $work, fail and pass
 prog=
 isolate_begin 1024x768x24 || exit 1
 font=$WINEPREFIX/drive_c/windows/Fonts/simsun.ttc
 cp "$font" "$work/simsun.ttc"
-
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok   $*"; }
 
 # Starts the program, presses Start and takes a screenshot ($1.png) while the
 # status line still stands; sets vx vy vw vh to the game view's client area.
