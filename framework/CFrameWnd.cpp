@@ -47,9 +47,13 @@ void CFrameWnd::OnSize(UINT type, int, int) {
 }
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CLOSE && CModalLoop::Running()) {
-        CModalLoop::PostWhenNoneRuns(m_hWnd, WM_CLOSE);
-        return 0;
+    if (message == WM_CLOSE) {
+        // A close posted again after a loop, whose first post came through.
+        if (!CModalLoop::Take(m_hWnd, WM_CLOSE, wParam)) return 0;
+        if (CModalLoop::Running()) {
+            CModalLoop::PostWhenNoneRuns(m_hWnd, WM_CLOSE);
+            return 0;
+        }
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -8,6 +8,12 @@
 // reader is full the socket is not read (TCP holds the rest, and FD_READ
 // comes again only after a recv), so RecvCmd reads on itself once the
 // reader has drained to half.
+// Each of the socket's events comes once until a call renews it (FD_READ
+// after a recv, FD_WRITE after a send the socket could not take, FD_CLOSE
+// never), and a dialog's loop may drop a posted message as it ends (see
+// CModalLoop): a RecvCmd that finds nothing whole, and every SendCmd, give
+// the socket its turn, so that a caller who reads after such a loop finds
+// the connection going again.
 #include <winsock2.h>
 
 #define HOLLEN_BUILD
@@ -167,7 +173,7 @@ struct CGameLink::Impl {
     }
 
     // Reads what the socket holds as far as the reader has room.
-    void ReadAvailable() {
+    void Fill() {
         char buffer[8192];
         readPaused = false;
         for (;;) {
@@ -191,7 +197,18 @@ struct CGameLink::Impl {
             }
             break;
         }
+    }
+
+    void ReadAvailable() {
+        Fill();
         NotifyData();
+    }
+
+    // The socket's turn outside its own events: what waits to go out is
+    // sent, and what it holds is read (the caller hands it out).
+    void Service() {
+        if (sock != INVALID_SOCKET && !lost && !sendQueue.empty()) Flush();
+        if (sock != INVALID_SOCKET && !lost && !readPaused) Fill();
     }
 
     // RecvCmd took a command: reading goes on once the reader has drained to half.
@@ -313,10 +330,10 @@ int CGameLink::SendCmd(unsigned char command, const char* data, int length) {
     Impl& d = *m_impl;
     if (d.sock == INVALID_SOCKET || d.lost) return kNotConnected;
     if (length < 0 || length > GAMELINK_MAX_DATA || (length > 0 && !data)) return kBadArgument;
-    bool idle = d.sendQueue.empty();
     AppendWireCommand(d.sendQueue, command, data, length);
-    // Whatever the socket does not take now goes out on FD_WRITE.
-    if (idle) d.Flush();
+    // Whatever the socket does not take now goes out on FD_WRITE, or with
+    // the next send when that event was lost.
+    d.Flush();
     return d.lost ? kLost : 0;
 }
 
@@ -324,6 +341,7 @@ int CGameLink::RecvCmd(unsigned char& command, char* buffer, int& length) {
     Impl& d = *m_impl;
     if (length < 0) return kBadArgument;
     d.dataPosted = false;
+    if (!d.reader.HasCommand()) d.Service();
     int n = d.reader.WaitingLength();
     if (n < 0) {
         length = 0;

@@ -40,6 +40,8 @@ ON_COMMAND(kMenuKickUser, OnKickUser)
 ON_COMMAND(kMenuAllowLookOn, OnAllowLookerOn)
 ON_COMMAND(kMenuDenyLookOn, OnDenyLookerOn)
 ON_MESSAGE(kLinkNotifyMessage, OnLinkMessage)
+ON_MESSAGE(kLinkRenewMessage, OnLinkRenew)
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 static_assert(ID_USER_TALK_TO == kMenuTalkTo && ID_USER_STOP_TALK == kMenuStopTalk &&
@@ -216,7 +218,14 @@ void CRightView::InitUserList() {
     m_userList.SetTextColor(0);
     m_chat.InitChatClient(&m_output);
     const char* server = AfxGetApp() ? AfxGetApp()->m_lpCmdLine : "";
-    OpenLinkAndAttach(server, m_hWnd);
+    // A loop of ours may drop the link's notification (CModalLoop): after
+    // each, the link is read again.
+    if (OpenLinkAndAttach(server, m_hWnd)) CModalLoop::RenewAfterEach(m_hWnd, kLinkRenewMessage, 0);
+}
+
+void CRightView::OnDestroy() {
+    CModalLoop::StopRenewing(m_hWnd);
+    CFormView::OnDestroy();
 }
 
 void CRightView::StartBrowserTimer() { SetTimer(kBrowserTimer, kBrowserDelay); }
@@ -369,6 +378,11 @@ void CRightView::ShowUserMenu(WORD id) {
 }
 
 LRESULT CRightView::OnLinkMessage(WPARAM wParam, LPARAM lParam) { return OnLinkNotify(wParam, lParam); }
+
+LRESULT CRightView::OnLinkRenew(WPARAM, LPARAM) {
+    RenewLinkReading();
+    return 0;
+}
 
 BOOL CRightView::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYDOWN && m_chatInput.m_hWnd) {

@@ -20,6 +20,8 @@ const UINT kBrowserDelay = 10000;
 // The yield between two batches of the link's commands: a timer message
 // comes only after input and painting, and its wait lets the frame loop run.
 const UINT_PTR kLinkReadTimer = 30566;
+// Posted after each modal loop of ours: the link is read again (CRightViewCore::RenewLinkReading).
+const UINT kLinkRenewMessage = WM_APP + 1;
 
 // Globals of the side panel that others read: the presence-line switch
 // ("ShowUserInOut") and the game's folder (shared folder and folder name;
@@ -77,6 +79,8 @@ protected:
     void OnPhraseSelChange();
     void OnUserListClick(NMHDR* header, LRESULT* result);
     LRESULT OnLinkMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLinkRenew(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
 
 private:
     // IRightViewEffects

@@ -61,5 +61,6 @@ void CloseMainWindow() {
 
 void PostCloseMainWindow() {
     CWnd* main = AfxGetMainWnd();
-    if (main && main->m_hWnd) main->PostMessage(WM_CLOSE);
+    // Held while a loop of ours runs, and posted again after one that may have dropped it.
+    if (main && main->m_hWnd) CModalLoop::PostWhenNoneRuns(main->m_hWnd, WM_CLOSE);
 }

@@ -14,6 +14,6 @@ void ForceForegroundWindow(CWnd* window);
 int OpenHtmlDocument(const char* file, int showCommand);
 // WM_CLOSE to the main window when there is one (it asks before it closes).
 void CloseMainWindow();
-// The same posted, for code whose windows the close would take from under
-// it (the game view and its table site).
+// The same posted (CModalLoop::PostWhenNoneRuns), for code whose windows the
+// close would take from under it (the game view and its table site).
 void PostCloseMainWindow();

@@ -78,6 +78,8 @@ int CRightViewCore::GetUserNameById(WORD id, char name[kUserNameSize]) const {
 LRESULT CRightViewCore::OnLinkNotify(WPARAM, LPARAM lParam) {
     if (!m_pEffects || !m_pEffects->ViewsExist()) return 0;
     if (lParam == kLinkClosed) {
+        if (m_sessionEnded) return 0;
+        m_sessionEnded = true;
         if (m_pLink) m_pLink->CloseConnect();
         m_pEffects->CloseMainWindow();
     } else if (lParam == kLinkDataWaiting && m_pLink && !m_linkReadDue) {
@@ -85,6 +87,8 @@ LRESULT CRightViewCore::OnLinkNotify(WPARAM, LPARAM lParam) {
     }
     return 0;
 }
+
+void CRightViewCore::RenewLinkReading() { OnLinkNotify(0, kLinkDataWaiting); }
 
 void CRightViewCore::OnLinkReadDue() {
     if (!m_linkReadDue) return;
@@ -118,12 +122,13 @@ void CRightViewCore::ReadCommands() {
         }
         unsigned char command = 0;
         int length = 0;
-        bool wasConnected = m_pLink->IsConnectOK() != 0;
+        if (m_pLink->IsConnectOK()) m_linkSeenOpen = true;
         if (m_pLink->RecvCmd(command, m_recvBuffer, &length) != CSafeLink::kOk) {
             if (batched && m_pChat) m_pChat->EndBatch();
-            // A wrong key word made the link close itself; the platform link reports
-            // no close of ours, so end the session here as for a lost connection.
-            if (wasConnected && !m_pLink->IsConnectOK()) OnLinkNotify(0, kLinkClosed);
+            // Nothing left, and the link is down: a wrong key word made it close
+            // itself (the platform link reports no close of ours), or its close
+            // notification was lost. The session ends as for a lost connection.
+            if (m_linkSeenOpen && !m_pLink->IsConnectOK()) OnLinkNotify(0, kLinkClosed);
             return;
         }
         bool stays = StaysInSidePanel(command);
@@ -489,6 +494,7 @@ bool CRightViewCore::Connected() { return m_pLink && m_pLink->IsConnectOK(); }
 int CRightViewCore::OpenLinkAndAttach(const char* server, HWND notify) {
     if (m_pGameView) m_pGameView->SetRoomLinks(m_pLink, m_pChat, m_linkLifetime);
     int connected = m_pLink ? m_pLink->Connect(server, notify) : 0;
+    if (connected) m_linkSeenOpen = true;
     if (!connected && m_pGameView) m_pGameView->EnterHotSeatMode();
     if (m_pGameView) m_pGameView->AttachToSite();
     return connected;

@@ -87,8 +87,14 @@ public:
     void OnLobby();
 
     // Message 0x525 of the platform link; wParam is not read. While a yield
-    // is due, data waiting is left to it.
+    // is due, data waiting is left to it. The session ends once: a later
+    // close changes nothing.
     LRESULT OnLinkNotify(WPARAM wParam, LPARAM lParam);
+    // A modal loop has returned, and it may have dropped a notification of
+    // the link's or the socket's own to the link, each of which comes once
+    // until the link is read: the link is read as on a notification, and a
+    // link found lost ends the session as its close would.
+    void RenewLinkReading();
     // The yield that ScheduleLinkRead asked for: the next batch.
     void OnLinkReadDue();
     bool LinkReadDue() const { return m_linkReadDue; }
@@ -210,6 +216,8 @@ private:
     int m_kickAllowed = 0;
     int m_holdEnterLines = 0;
     bool m_linkReadDue = false;  // a yield is asked for; it reads the next batch
+    bool m_linkSeenOpen = false; // the link was connected in this session
+    bool m_sessionEnded = false; // the link's close has been handled
 
     char m_recvBuffer[kSafeLinkFrameSize];
 };
