@@ -15,6 +15,7 @@
 
 #include "HeapCheck.h"
 #include "PumpMessages.h"
+#include "SentDialogEnd.h"
 #include "WindowDriver.h"
 
 namespace {
@@ -30,12 +31,19 @@ class CCountingFrame : public CFrameWnd {
 public:
     int* closes = nullptr;
     bool* finished = nullptr;
+    int* arrivals = nullptr;  // every WM_CLOSE that reaches the window
+    bool declines = false;    // its handler stays open, as after a No
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE && arrivals) ++*arrivals;
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
 
 protected:
     DECLARE_MESSAGE_MAP()
     void OnClose() {
         if (closes) ++*closes;
-        CFrameWnd::OnClose();
+        if (!declines) CFrameWnd::OnClose();
     }
     void PostNcDestroy() override {
         if (finished) *finished = true;
@@ -183,6 +191,122 @@ TEST(Lifetime, ACloseWithNoLoopRunningHappensAtOnce) {
     SendMessageA(wnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(IsWindow(wnd));
+}
+
+// ---- Messages a dialog's loop drops as it ends ----
+
+// A close posted when no loop ran waits in the queue as a box opens, and the
+// box is ended by a message sent from another thread (a click sent to its
+// button) in the fetch that returns the close: the loop drops it. The close
+// is posted again after the loop and happens once.
+TEST(Lifetime, AHeldCloseThatABoxDropsIsPostedAgainAfterIt) {
+    bool finished = false;
+    int closes = 0, arrivals = 0;
+    CCountingFrame* frame = MakeFrame(&finished, &closes);
+    frame->arrivals = &arrivals;
+    HWND wnd = frame->m_hWnd;
+    CModalLoop::PostWhenNoneRuns(wnd, WM_CLOSE);
+    ASSERT_TRUE(testing_support::CSentDialogEnd::Run([&] { AfxModalMessageBox(wnd, "box", "caption", MB_OK); },
+                                                     [] {}, true));
+    ASSERT_EQ(arrivals, 0) << "the box's loop dropped nothing here: the case did not arise";
+    ASSERT_TRUE(IsWindow(wnd));
+    testing_support::PumpUntil([&] { return finished; }, 5000);
+    EXPECT_TRUE(finished) << "the dropped close was never posted again";
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(testing_support::DamagedHeaps(), "");
+}
+
+// A copy posted after a loop while the first post still waits: the first is
+// carried out, the copy changes nothing.
+TEST(Lifetime, ACopyOfAHeldCloseThatCameThroughChangesNothing) {
+    bool finished = false;
+    int closes = 0, arrivals = 0;
+    CCountingFrame* frame = MakeFrame(&finished, &closes);
+    frame->arrivals = &arrivals;
+    frame->declines = true;
+    HWND wnd = frame->m_hWnd;
+    CModalLoop::PostWhenNoneRuns(wnd, WM_CLOSE);
+    { CModalLoop loop; }  // a loop that returned before the close was fetched
+    testing_support::PumpMessages(200);
+    EXPECT_EQ(arrivals, 2);
+    EXPECT_EQ(closes, 1);
+    { CModalLoop loop; }  // taken: not posted again
+    testing_support::PumpMessages(200);
+    EXPECT_EQ(arrivals, 2);
+    frame->declines = false;
+    SendMessageA(wnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(finished);
+}
+
+struct Renewals {
+    int count = 0;
+    LPARAM lParam = 0;
+};
+const UINT kRenewal = WM_APP + 7;
+
+LRESULT CALLBACK RenewalProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRenewal) {
+        Renewals* r = reinterpret_cast<Renewals*>(GetWindowLongPtrA(wnd, GWLP_USERDATA));
+        ++r->count;
+        r->lParam = lParam;
+        return 0;
+    }
+    return DefWindowProcA(wnd, message, wParam, lParam);
+}
+
+HWND MakeRenewedWindow(Renewals* r) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = RenewalProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LifetimeTestRenewed";
+    RegisterClassA(&wc);
+    HWND wnd = CreateWindowExA(0, "LifetimeTestRenewed", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance,
+                               nullptr);
+    SetWindowLongPtrA(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(r));
+    return wnd;
+}
+
+// Whoever waits for a message posted only once is renewed after each loop
+// of ours, inner ones included, until it stops or its window goes.
+TEST(Lifetime, EveryLoopOfOursRenewsWhatWaitsForAPostedMessage) {
+    bool finished = false;
+    HWND frame = MakeFrame(&finished)->m_hWnd;
+    Renewals r, gone;
+    HWND wnd = MakeRenewedWindow(&r);
+    HWND goneWnd = MakeRenewedWindow(&gone);
+    CModalLoop::RenewAfterEach(wnd, kRenewal, 42);
+    CModalLoop::RenewAfterEach(goneWnd, kRenewal, 1);
+    DestroyWindow(goneWnd);
+    for (const Loop& loop : Loops()) {
+        SCOPED_TRACE(loop.name);
+        int before = r.count;
+        CWindowDriver driver;
+        driver.Then(loop.windowClass, "", [&](HWND window) { loop.end(window); });
+        loop.run(frame);
+        EXPECT_TRUE(driver.Done());
+        testing_support::PumpMessages(100);
+        EXPECT_EQ(r.count, before + 1);
+        EXPECT_EQ(r.lParam, 42);
+    }
+    int before = r.count;
+    CWindowDriver driver;
+    driver.Then("#32770", "outer", [&](HWND outer) {
+        AfxModalMessageBox(outer, "inner", "inner", MB_OK);
+        PostMessageA(outer, WM_COMMAND, IDOK, 0);
+    });
+    driver.Then("#32770", "inner", [&](HWND inner) { PostMessageA(inner, WM_COMMAND, IDOK, 0); });
+    AfxModalMessageBox(frame, "outer", "outer", MB_OK);
+    testing_support::PumpMessages(100);
+    EXPECT_EQ(r.count, before + 2);
+    EXPECT_EQ(gone.count, 0);
+
+    CModalLoop::StopRenewing(wnd);
+    { CModalLoop loop; }
+    testing_support::PumpMessages(100);
+    EXPECT_EQ(r.count, before + 2);
+    DestroyWindow(wnd);
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(finished);
 }
 
 // ---- Objects that go while their controls' procedures run ----

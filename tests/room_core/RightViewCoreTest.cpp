@@ -663,6 +663,31 @@ TEST_F(LinkedRoom, WrongKeyWordEndsTheSessionAsALostConnection) {
     EXPECT_EQ(Lines{}, fx.TakeCalls());
 }
 
+// A modal loop may drop one of the link's notifications, which come once
+// until the link is read (CModalLoop); the side panel reads again after
+// each loop. What waits is read in order, and a link that went down with its
+// close notification lost shows what came before, then ends the session,
+// once.
+TEST_F(LinkedRoom, AReadingAfterALoopMakesGoodADroppedNotification) {
+    Queue(kServerSystemText, "one");
+    Queue(kServerSystemText, "two");
+    core.RenewLinkReading();
+    EXPECT_EQ((Lines{"output.batch", "text one", "text two", "output.paint"}), fx.TakeCalls());
+    core.RenewLinkReading();  // nothing waits
+    EXPECT_EQ(Lines{}, fx.TakeCalls());
+
+    Queue(kServerSystemText, "last");
+    net.connected = false;  // lost, and its close notification dropped
+    core.RenewLinkReading();
+    EXPECT_EQ((Lines{"output.batch", "text last", "output.paint", "close"}), fx.TakeCalls());
+    EXPECT_EQ(1, net.closes);
+    // The notification after all, and more readings: the session ended already.
+    core.OnLinkNotify(0, kLinkClosed);
+    core.RenewLinkReading();
+    EXPECT_EQ(Lines{}, fx.TakeCalls());
+    EXPECT_EQ(1, net.closes);
+}
+
 TEST_F(LinkedRoom, ClosedConnectionClosesTheLinkAndTheWindow) {
     core.OnLinkNotify(0, kLinkClosed);
     EXPECT_EQ(1, net.closes);

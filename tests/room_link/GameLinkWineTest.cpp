@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "CommandReader.h"
 #include "PumpMessages.h"
+#include "SentDialogEnd.h"
 
 namespace {
 
@@ -346,6 +348,107 @@ TEST(GameLinkWine, ClosedPortFailsAtOnce) {
         EXPECT_EQ(link.Connect(bad, w), 0) << bad;
     DestroyWindow(w);
     WSACleanup();
+}
+
+// A loopback listener of the test's own on the raw wire: what it sends, and
+// when, is up to the test.
+class CLocalServer {
+public:
+    CLocalServer() {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        sockaddr_in addr;
+        std::memset(&addr, 0, sizeof addr);
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = inet_addr("127.0.0.1");
+        int size = sizeof addr;
+        if (bind(m_listener, (sockaddr*)&addr, sizeof addr) == 0 && listen(m_listener, 1) == 0 &&
+            getsockname(m_listener, (sockaddr*)&addr, &size) == 0) {
+            char text[32];
+            wsprintfA(text, "127.0.0.1:%u", (unsigned)ntohs(addr.sin_port));
+            m_address = text;
+        }
+    }
+    ~CLocalServer() {
+        Close();
+        if (m_listener != INVALID_SOCKET) closesocket(m_listener);
+        WSACleanup();
+    }
+    const std::string& Address() const { return m_address; }
+    bool Accept() {
+        m_conn = accept(m_listener, nullptr, nullptr);
+        return m_conn != INVALID_SOCKET;
+    }
+    void Send(unsigned char command, const std::string& data) {
+        std::string wire;
+        AppendWireCommand(wire, command, data.data(), (int)data.size());
+        send(m_conn, wire.data(), (int)wire.size(), 0);
+    }
+    void Close() {
+        if (m_conn != INVALID_SOCKET) closesocket(m_conn);
+        m_conn = INVALID_SOCKET;
+    }
+
+private:
+    SOCKET m_listener = INVALID_SOCKET, m_conn = INVALID_SOCKET;
+    std::string m_address;
+};
+
+// Each of the socket's events comes once until a call renews it (FD_READ
+// after a recv; FD_CLOSE never), and a dialog's loop drops the posted
+// message it fetched as it ended from a sent message. The next read after
+// the loop finds the connection going again: the data that waits, in
+// order, further events, and the close.
+TEST(GameLinkWine, ASocketEventThatADialogDropsIsMadeGoodByTheNextRead) {
+    CLocalServer server;
+    ASSERT_FALSE(server.Address().empty());
+    Probe p;
+    CGameLink link;
+    p.raw = &link;
+    HWND w = MakeWindow(&p);
+    ASSERT_NE(link.ConnectServer(server.Address().c_str(), w), 0);
+    ASSERT_TRUE(server.Accept());
+    server.Send(27, "one");
+    ASSERT_TRUE(PumpUntil([&] { return p.got.size() == 1; }));
+    auto box = [] { MessageBoxA(nullptr, "box", "box", MB_OK); };
+
+    // The event of "two" is queued as the box ends, and dropped with it.
+    ASSERT_TRUE(testing_support::CSentDialogEnd::Run(box, [&] {
+        server.Send(27, "two");
+        Sleep(300);
+    }, false));
+    testing_support::PumpMessages(500);
+    ASSERT_EQ(p.got.size(), 1u) << "the box's loop dropped no event here: the case did not arise";
+    server.Send(27, "three");  // no event comes for it either
+    testing_support::PumpMessages(500);
+    ASSERT_EQ(p.got.size(), 1u);
+    EXPECT_EQ(p.dataNotes, 1);
+    ReadOne(&p);  // what a reader does after a loop
+    ASSERT_TRUE(PumpUntil([&] { return p.got.size() == 3; }));
+    EXPECT_EQ(p.got[1].payload, "two");
+    EXPECT_EQ(p.got[2].payload, "three");
+    server.Send(27, "four");  // events come again
+    ASSERT_TRUE(PumpUntil([&] { return p.got.size() == 4; }));
+    EXPECT_EQ(p.got[3].payload, "four");
+    EXPECT_EQ(p.recvFailures, 0);
+
+    // The server's close as a box ends: its event goes too.
+    ASSERT_TRUE(testing_support::CSentDialogEnd::Run(box, [&] {
+        server.Close();
+        Sleep(300);
+    }, false));
+    testing_support::PumpMessages(500);
+    ASSERT_EQ(p.closedNotes, 0) << "the box's loop dropped no event here: the case did not arise";
+    EXPECT_TRUE(link.IsConnectOK());
+    ReadOne(&p);
+    ASSERT_TRUE(PumpUntil([&] { return p.closedNotes > 0; }));
+    testing_support::PumpMessages(300);
+    EXPECT_EQ(p.closedNotes, 1);
+    EXPECT_EQ(p.recvFailures, 1);  // that read found nothing
+    EXPECT_FALSE(link.IsConnectOK());
+    EXPECT_EQ(p.got.size(), 4u);
+    DestroyWindow(w);
 }
 
 }  // namespace
