@@ -7,7 +7,8 @@
 # clock runs out. The close that brings must wait: the window and its box
 # stay until the box is answered, then the program closes by itself with exit
 # code 0, valid heaps and no fault. Taken out of the room under the escape
-# question, a client closes on Yes and goes on after No.
+# question, a client closes on Yes and goes on after No. After each kind of
+# box the room goes on, and the server's end still closes the program.
 #   lifetime-e2e.sh BIN-DIR SERVER WORK-DIR
 set -uo pipefail
 bin=$1 server=$2 work=$3
@@ -234,10 +235,68 @@ if begin "taken out of the room under the escape question" && game; then
     else
       fail "bob: No to the escape question after leaving the room did not keep the program"
     fi
-    # Off the table, the exit button closes without a question.
-    click_control 1 $IDC_EXIT
-    closed 1 "the exit button after the escape question was declined"
+    server_ends
+    closed 1 "the server ended after the escape question was declined"
   fi
+fi
+end
+
+# under_lines i ID TAG: answers client i's box with button ID while the
+# server sends a line "TAG k" every 0.2 s, so that one arrives as the box
+# ends (a click sent to its button ends it: its loop then drops the message
+# it fetched, the link's notification among them); then a line "TAG after".
+# Every one of them reaches the output, once and in order.
+under_lines() {
+  local i=$1 n sender
+  n=$(lines "$i")
+  (for k in $(seq 15); do echo "system $3 $k" >&7; sleep 0.2; done) &
+  sender=$!
+  box "$i" 10 "$2" >/dev/null || fail "${names[$i]}: no box to answer ($3)"
+  wait "$sender"
+  echo "system $3 after" >&7
+  wait_trace "$i" "Append() : $3 after" 10 "$n"
+  python3 - "$(trace "$i")" "$n" "$3" <<'PY' && pass "${names[$i]}: the lines sent as the box ($3) ended and after it reached the output" ||
+import re, sys
+path, skip, tag = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+lines = open(path, encoding='latin-1').read().splitlines()[skip:]
+shown = [m.group(1) for l in lines for m in [re.search(r'CChatClient::Append\(\) : %s (\w+)' % tag, l)] if m]
+sys.exit(0 if shown == [str(k) for k in range(1, 16)] + ['after'] else 1)
+PY
+    fail "${names[$i]}: the lines sent as the box ($3) ended did not all reach the output"
+}
+
+# 9. The room goes on after each kind of box, answered while lines come:
+# lines reach the output and the game's commands are handled after the
+# flood box, the escape question and the draw question; then the server's
+# end closes both programs.
+FLOOD_BOX="请爱护公共聊天环境，不要频繁发送"
+if begin "the room goes on after each kind of box"; then
+  click_control 1 $IDC_CHAT_INPUT && { xdotool type --delay 20 "one"; xdotool key Return; xdotool type --delay 20 "two"; xdotool key Return; }
+  if expect_box 1 "$FLOOD_BOX" 0; then
+    under_lines 1 $IDOK flood
+    if game; then
+      grep -a -c 'start answered' "$work/server.log" | grep -q '^2$' &&
+        pass "bob answered the game's start after the flood box" || fail "the game's start was not answered by both"
+      click_control 1 $IDC_EXIT
+      if expect_box 1 "$ESCAPE_QUESTION" 0; then
+        under_lines 1 $IDNO escape
+        click_button 0 $DRAW
+        if expect_box 0 "请确认是否要求和？" $IDYES && expect_box 1 "对方求和，是否同意？" 0; then
+          pass "bob got alice's draw request after the escape question"
+          under_lines 1 $IDNO draw
+          top 0
+          if shoot 0 60 0 1.2 && wait_trace 1 'strokes 1' 60; then
+            pass "bob got alice's stroke after the draw question"
+          else
+            fail "bob got no stroke after the draw question"
+          fi
+        fi
+      fi
+    fi
+  fi
+  server_ends
+  closed 0 "the server ended after the boxes"
+  closed 1 "the server ended after the boxes"
 fi
 end
 
