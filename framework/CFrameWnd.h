@@ -20,7 +20,8 @@ public:
     // Sizes the client window to the client area.
     virtual void RecalcLayout();
     // A close (WM_CLOSE, sent or posted) that comes while one of our modal
-    // loops runs waits until the outermost has returned (ModalLoop.h).
+    // loops runs waits until the outermost has returned (ModalLoop.h); a
+    // copy of a held close that came through already changes nothing.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
