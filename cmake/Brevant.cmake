@@ -136,6 +136,9 @@ endfunction()
 if(BREVANT_WINDOWS)
   add_library(brevant_wine_test_support INTERFACE)
   target_include_directories(brevant_wine_test_support INTERFACE ${CMAKE_CURRENT_LIST_DIR}/../tests/support)
+  # Started by scripts/test-wine before any test (see its source).
+  add_executable(desktop_keeper WIN32 ${CMAKE_CURRENT_LIST_DIR}/../tests/support/DesktopKeeper.cpp)
+  set_target_properties(desktop_keeper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
 # A Windows test program run by CTest through Wine (the tree's emulator).

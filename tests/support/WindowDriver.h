@@ -48,6 +48,9 @@ private:
         char cls[64] = "", caption[256] = "";
         ::GetClassNameA(wnd, cls, sizeof cls);
         ::GetWindowTextA(wnd, caption, sizeof caption);
+        // Tests run side by side on one desktop: another process's dialog is
+        // never ours to work.
+        if (::GetWindowThreadProcessId(wnd, nullptr) != ::GetCurrentThreadId()) return TRUE;
         if (!::IsWindowVisible(wnd) || s->step->cls != cls) return TRUE;
         if (!s->step->caption.empty() && s->step->caption != caption) return TRUE;
         if (s->step->is && !s->step->is(wnd)) return TRUE;
@@ -58,7 +61,8 @@ private:
         CWindowDriver* self = s_self;
         if (!self || self->m_steps.empty()) return;
         Search s = {&self->m_steps.front(), nullptr};
-        // Popup menus belong to no thread's list of windows: look at the desktop too.
+        // Popup menus belong to no thread's list of windows: look at the
+        // desktop too, for those this thread made.
         ::EnumThreadWindows(::GetCurrentThreadId(), &Match, reinterpret_cast<LPARAM>(&s));
         if (!s.found) ::EnumWindows(&Match, reinterpret_cast<LPARAM>(&s));
         if (!s.found) return;
